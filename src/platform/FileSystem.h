@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Text.h"
+
+namespace velmo {
+
+enum class FileError {
+    None,
+    NotFound,      // no such file
+    NotAFile,      // a folder, device or pipe stands under that name
+    AccessDenied,  // no permission to read it, or to write in its folder
+    TooLarge,      // larger than the caller's limit
+    IoError,       // anything else: a full disk, a read error
+};
+
+struct FileRead {
+    FileError error = FileError::None;
+    std::string bytes;  // the whole file when error is None
+};
+
+// Folders and files. Relative names resolve against the current working
+// folder. Bytes are returned as they stand; text decoding is the caller's.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    // Bare names of the files directly in `folder` (no subfolders), in the
+    // platform's listing order; empty when the folder cannot be listed.
+    virtual std::optional<std::vector<Text>> listFiles(const Text& folder) = 0;
+
+    // Reads a whole regular file of at most `maxBytes` bytes.
+    virtual FileRead readFile(const Text& path, std::size_t maxBytes) = 0;
+
+    // Replaces (or creates) the file with `bytes` atomically: a new file is
+    // written beside it and renamed over it only once complete, so a failure
+    // at any point leaves the old file whole.
+    virtual FileError replaceFile(const Text& path, std::string_view bytes) = 0;
+};
+
+}  // namespace velmo

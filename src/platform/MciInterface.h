@@ -1,0 +1,14 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+namespace velmo {
+// A multimedia command-string interface: one text command in, an error code
+// out, an optional reply written into a caller's buffer (NUL-terminated,
+// at most `replyCapacity` chars including the NUL). 0 means success.
+class MciInterface {
+  public:
+    virtual ~MciInterface() = default;
+    virtual unsigned sendString(std::string_view command, char* reply,
+                                std::size_t replyCapacity) = 0;
+};
+}  // namespace velmo

@@ -1,0 +1,104 @@
+#include "support/TestRuntime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace velmo::test {
+
+Text MemorySettings::getSetting(const Text& app, const Text& section, const Text& key,
+                                const Text& fallback) {
+    auto it = values.find({app, section, key});
+    return it == values.end() ? fallback : it->second;
+}
+
+void MemorySettings::saveSetting(const Text& app, const Text& section, const Text& key,
+                                 const Text& value) {
+    values[{app, section, key}] = value;
+    ++writes;
+}
+
+std::optional<Text> MemorySettings::stored(const Text& section, const Text& key) const {
+    auto it = values.find({u"Velmo", section, key});
+    if (it == values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+float ScriptedRandom::next() {
+    log.emplace_back("draw");
+    if (draws_.empty()) {
+        return fallback;
+    }
+    const float r = draws_.front();
+    draws_.pop_front();
+    return r;
+}
+
+int ScriptedRandom::seeds() const {
+    return static_cast<int>(std::count(log.begin(), log.end(), "seed"));
+}
+
+int ScriptedRandom::draws() const {
+    return static_cast<int>(std::count(log.begin(), log.end(), "draw"));
+}
+
+Text FixedLocale::generalDate(const DateTime& when) {
+    char buffer[64];
+    if (when.isMidnight()) {
+        std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", when.year, when.month, when.day);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %d:%02d:%02d", when.year, when.month,
+                      when.day, when.hour, when.minute, when.second);
+    }
+    return fromUtf8(buffer);
+}
+
+std::optional<std::vector<Text>> MemoryFileSystem::listFiles(const Text&) {
+    if (listingFails) {
+        return std::nullopt;
+    }
+    return listing;
+}
+
+FileRead MemoryFileSystem::readFile(const Text& path, std::size_t maxBytes) {
+    if (auto it = readErrors.find(path); it != readErrors.end()) {
+        return {it->second, {}};
+    }
+    auto it = files.find(path);
+    if (it == files.end()) {
+        return {FileError::NotFound, {}};
+    }
+    if (it->second.size() > maxBytes) {
+        return {FileError::TooLarge, {}};
+    }
+    return {FileError::None, it->second};
+}
+
+FileError MemoryFileSystem::replaceFile(const Text& path, std::string_view bytes) {
+    if (auto it = writeErrors.find(path); it != writeErrors.end()) {
+        return it->second;
+    }
+    files[path] = std::string(bytes);
+    ++replaces;
+    return FileError::None;
+}
+
+unsigned RecordingMci::sendString(std::string_view command, char* reply,
+                                  std::size_t replyCapacity) {
+    commands.emplace_back(command);
+    if (reply != nullptr && replyCapacity > 0 && command.starts_with("status ")) {
+        std::string answer = defaultStatus;
+        if (!statusReplies.empty()) {
+            answer = statusReplies.front();
+            statusReplies.pop_front();
+        }
+        const std::size_t n = std::min(answer.size(), replyCapacity - 1);
+        std::memcpy(reply, answer.data(), n);
+        reply[n] = '\0';
+    }
+    return 0;
+}
+
+}  // namespace velmo::test

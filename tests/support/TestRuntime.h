@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Runtime.h"
+
+namespace velmo::test {
+
+class RecordingBeeper : public Beeper {
+  public:
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class RecordingMessageBox : public MessageBox {
+  public:
+    void showError(const Text& message) override { messages.push_back(message); }
+    std::vector<Text> messages;
+};
+
+// Settings in memory, keyed by (app, section, key).
+class MemorySettings : public SettingsStore {
+  public:
+    Text getSetting(const Text& app, const Text& section, const Text& key,
+                    const Text& fallback) override;
+    void saveSetting(const Text& app, const Text& section, const Text& key,
+                     const Text& value) override;
+    std::optional<Text> stored(const Text& section, const Text& key) const;
+
+    std::map<std::tuple<Text, Text, Text>, Text> values;
+    int writes = 0;
+};
+
+// Draws come from a script; when the script runs out, `fallback` is drawn.
+// Every call is logged as "seed" or "draw" so tests can check the order.
+class ScriptedRandom : public RandomSource {
+  public:
+    void randomize() override { log.emplace_back("seed"); }
+    float next() override;
+
+    void script(std::initializer_list<float> draws) { draws_.insert(draws_.end(), draws); }
+    int seeds() const;
+    int draws() const;
+
+    float fallback = 0.0F;
+    std::vector<std::string> log;
+
+  private:
+    std::deque<float> draws_;
+};
+
+class RecordingShell : public Shell {
+  public:
+    bool openDocument(const Text& folder, const Text& fileName) override {
+        opened.push_back({folder, fileName});
+        return result;
+    }
+    struct Open {
+        Text folder;
+        Text fileName;
+    };
+    std::vector<Open> opened;
+    bool result = true;
+};
+
+// Records the call; the caller's handler returns normally afterwards, so tests
+// check that nothing that matters happens after it.
+class RecordingProcess : public ProcessControl {
+  public:
+    void endNow() override { ++ends; }
+    int ends = 0;
+};
+
+class FixedClock : public DateTimeSource {
+  public:
+    DateTime now() override { return when; }
+    DateTime when{2026, 12, 20, 0, 46, 2};
+};
+
+// A Japanese-style locale: "2026/12/20 0:46:02", midnight without the time.
+class FixedLocale : public LocaleText {
+  public:
+    Text generalDate(const DateTime& when) override;
+    char16_t decimalSeparator() override { return separator; }
+    char16_t separator = u'.';
+};
+
+// Files in memory. Paths are used as given (relative names as they are).
+class MemoryFileSystem : public FileSystem {
+  public:
+    std::optional<std::vector<Text>> listFiles(const Text& folder) override;
+    FileRead readFile(const Text& path, std::size_t maxBytes) override;
+    FileError replaceFile(const Text& path, std::string_view bytes) override;
+
+    std::map<Text, std::string> files;  // contents by path
+    std::vector<Text> listing;          // what listFiles yields, in order
+    bool listingFails = false;
+    std::map<Text, FileError> readErrors;   // forced read failures
+    std::map<Text, FileError> writeErrors;  // forced replace failures
+    int replaces = 0;
+};
+
+class FixedPaths : public Paths {
+  public:
+    Text currentFolder() override { return current; }
+    Text executableFolder() override { return executable; }
+    char16_t separator() override { return u'/'; }
+    Text current = u"/home/player/velmo";
+    Text executable = u"/usr/lib/velmo";
+};
+
+// Records every command text; answers status queries from a script
+// ("stopped" once, then "playing", say) or with `defaultStatus`.
+class RecordingMci : public MciInterface {
+  public:
+    unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
+    std::vector<std::string> commands;
+    std::deque<std::string> statusReplies;
+    std::string defaultStatus = "playing";
+};
+
+// One of each, and the Runtime that refers to them.
+struct TestRuntime {
+    RecordingBeeper beeper;
+    RecordingMessageBox messageBox;
+    MemorySettings settings;
+    ScriptedRandom random;
+    RecordingShell shell;
+    RecordingProcess process;
+    FixedClock clock;
+    FixedLocale locale;
+    MemoryFileSystem files;
+    FixedPaths paths;
+    RecordingMci mci;
+
+    Runtime runtime() {
+        return Runtime{beeper, messageBox, settings, random, shell, process,
+                       clock,  locale,     files,    paths,  mci};
+    }
+};
+
+}  // namespace velmo::test
