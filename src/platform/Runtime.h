@@ -10,6 +10,7 @@
 #include "platform/RandomSource.h"
 #include "platform/SettingsStore.h"
 #include "platform/Shell.h"
+#include "platform/WindowHost.h"
 
 namespace velmo {
 
@@ -28,6 +29,7 @@ struct Runtime {
     FileSystem& files;
     Paths& paths;
     MciInterface& mci;
+    WindowHost& windows;
 };
 
 }  // namespace velmo

@@ -125,6 +125,18 @@ class RecordingMci : public MciInterface {
     std::string defaultStatus = "playing";
 };
 
+// Loads the window on its first show, as the real host does, and records
+// every show; `close` stands for the player's close box.
+class RecordingWindowHost : public WindowHost {
+  public:
+    void showModeless(Window& window) override {
+        window.load();
+        shown.push_back(&window);
+    }
+    void close(Window& window) { window.unload(); }
+    std::vector<Window*> shown;
+};
+
 // One of each, and the Runtime that refers to them.
 struct TestRuntime {
     RecordingBeeper beeper;
@@ -138,10 +150,11 @@ struct TestRuntime {
     MemoryFileSystem files;
     FixedPaths paths;
     RecordingMci mci;
+    RecordingWindowHost windows;
 
     Runtime runtime() {
         return Runtime{beeper, messageBox, settings, random, shell, process,
-                       clock,  locale,     files,    paths,  mci};
+                       clock,  locale,     files,    paths,  mci,   windows};
     }
 };
 
