@@ -8,7 +8,7 @@ namespace velmo {
 
 enum class ElementKind { Label, TextBox, CommandButton, PictureBox };
 
-enum class Property { Caption, Text, Left, Top, Visible, Enabled };
+enum class Property { Caption, Text, Left, Top, Visible, Enabled, Focus };
 
 // Told of every property write that changes a value; the Qt view is one.
 class ElementObserver {
@@ -43,6 +43,9 @@ class Element {
     void setTop(float twips);
     void setVisible(bool visible);
     void setEnabled(bool enabled);
+    // Asks the view to give this element the keyboard focus (a request, not a
+    // property: nothing is stored).
+    void setFocus() { notify(Property::Focus); }
 
     // One observer at a time; null detaches.
     void setObserver(ElementObserver* observer) { observer_ = observer; }

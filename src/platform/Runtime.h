@@ -2,6 +2,7 @@
 
 #include "platform/Beeper.h"
 #include "platform/DateTime.h"
+#include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 #include "platform/MciInterface.h"
 #include "platform/MessageBox.h"
@@ -30,6 +31,7 @@ struct Runtime {
     Paths& paths;
     MciInterface& mci;
     WindowHost& windows;
+    Desktop& desktop;
 };
 
 }  // namespace velmo

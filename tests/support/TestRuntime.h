@@ -137,6 +137,13 @@ class RecordingWindowHost : public WindowHost {
     std::vector<Window*> shown;
 };
 
+// One 1920 x 1080 screen at the origin, unless a test says otherwise.
+class FixedDesktop : public Desktop {
+  public:
+    std::vector<ScreenRect> screens() override { return rects; }
+    std::vector<ScreenRect> rects{{0, 0, 1920 * 15, 1080 * 15}};
+};
+
 // One of each, and the Runtime that refers to them.
 struct TestRuntime {
     RecordingBeeper beeper;
@@ -151,6 +158,7 @@ struct TestRuntime {
     FixedPaths paths;
     RecordingMci mci;
     RecordingWindowHost windows;
+    FixedDesktop desktop;
 
     Runtime runtime() {
         return Runtime{beeper, messageBox, settings, random, shell, process,
