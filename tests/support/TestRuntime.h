@@ -161,8 +161,8 @@ struct TestRuntime {
     FixedDesktop desktop;
 
     Runtime runtime() {
-        return Runtime{beeper, messageBox, settings, random, shell, process,
-                       clock,  locale,     files,    paths,  mci,   windows};
+        return Runtime{beeper, messageBox, settings, random, shell,   process, clock,
+                       locale, files,      paths,    mci,    windows, desktop};
     }
 };
 
