@@ -1,0 +1,25 @@
+#include "menus/MenuBar.h"
+
+namespace velmo::menus {
+
+MenuBar::MenuBar() {
+    menu.add(startg);
+    startg.add(practice);
+    startg.add(normal);
+    startg.add(night);
+    startg.add(hell);
+    menu.add(user);
+    menu.add(kubun);
+    menu.add(endg);
+
+    help.add(readhelp);
+    help.add(kubun2);
+    help.add(jouhou);
+}
+
+void MenuBar::addTo(Window& window) {
+    window.addMenu(menu);
+    window.addMenu(help);
+}
+
+}  // namespace velmo::menus

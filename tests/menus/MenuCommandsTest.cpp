@@ -1,0 +1,76 @@
+#include "menus/MenuCommands.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestRuntime.h"
+
+namespace velmo::menus {
+namespace {
+
+class MenuCommandsTest : public ::testing::Test {
+  protected:
+    test::TestRuntime services;
+    Runtime runtime = services.runtime();
+    VersionWindow box;
+    int loads = 0;
+
+    void SetUp() override {
+        // Count the box's own load handler without replacing what it does.
+        auto own = box.onLoad;
+        box.onLoad = [this, own] {
+            ++loads;
+            own();
+        };
+    }
+};
+
+TEST_F(MenuCommandsTest, AboutTwiceShowsOneBoxLoadedOnce) {
+    showAbout(runtime, box);
+    showAbout(runtime, box);
+
+    ASSERT_EQ(services.windows.shown.size(), 2U);
+    EXPECT_EQ(services.windows.shown[0], &box);
+    EXPECT_EQ(services.windows.shown[1], &box);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(box.loaded());
+    EXPECT_EQ(box.verLabel.caption(), u"1. 04");
+}
+
+TEST_F(MenuCommandsTest, ClosingAndShowingAgainLoadsAfresh) {
+    showAbout(runtime, box);
+    services.windows.close(box);
+    EXPECT_FALSE(box.loaded());
+    box.verLabel.setCaption(u"");
+
+    showAbout(runtime, box);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(box.verLabel.caption(), u"1. 04");
+}
+
+TEST_F(MenuCommandsTest, ReadHelpOpensTheManualBesideTheExecutable) {
+    services.paths.current = u"/home/player/somewhere else";
+    services.paths.executable = u"/opt/velmo/bin";
+    services.shell.result = false;  // a failure is not looked at
+
+    readHelp(runtime);
+
+    ASSERT_EQ(services.shell.opened.size(), 1U);
+    EXPECT_EQ(services.shell.opened[0].folder, u"/opt/velmo/bin");
+    EXPECT_EQ(services.shell.opened[0].fileName, u"readme.txt");
+    EXPECT_TRUE(services.messageBox.messages.empty());
+}
+
+TEST_F(MenuCommandsTest, EndGameEndsTheProcessAndNothingElse) {
+    showAbout(runtime, box);
+
+    endGame(runtime);
+
+    EXPECT_EQ(services.process.ends, 1);
+    EXPECT_TRUE(box.loaded()) << "no window gets its closing events";
+    EXPECT_TRUE(services.mci.commands.empty());
+    EXPECT_EQ(services.settings.writes, 0);
+    EXPECT_TRUE(services.shell.opened.empty());
+}
+
+}  // namespace
+}  // namespace velmo::menus

@@ -1,0 +1,264 @@
+#include "words/UserWordFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/TestRuntime.h"
+
+namespace velmo::words {
+namespace {
+
+using Outcome = UserWordLoad::Outcome;
+
+// The word list as the main window holds it, starting from the built-in list.
+struct WordList {
+    std::array<Text, 1001> tango;  // entry 0 stays empty
+    std::int16_t tangokazu = 1;    // one past the last word
+    std::int16_t kazoe = 0;        // loop counter of the clearing step
+
+    WordList() { fill(314, u"built-in "); }
+
+    void fill(int count, const Text& prefix) {
+        for (auto& entry : tango) {
+            entry.clear();
+        }
+        for (int n = 1; n <= count; ++n) {
+            tango[static_cast<std::size_t>(n)] = prefix + numbers(n);
+        }
+        tangokazu = static_cast<std::int16_t>(count + 1);
+    }
+
+    static Text numbers(int n) { return fromUtf8(std::to_string(n)); }
+};
+
+// Checks the list holds exactly `words` at 1.. and empties everywhere else.
+void expectList(const WordList& list, const std::vector<Text>& words) {
+    EXPECT_EQ(list.tangokazu, static_cast<std::int16_t>(words.size() + 1));
+    EXPECT_EQ(list.tango[0], u"");
+    for (std::size_t n = 1; n < list.tango.size(); ++n) {
+        const Text expected = n <= words.size() ? words[n - 1] : Text();
+        if (list.tango[n] != expected) {
+            ADD_FAILURE() << "entry " << n << " is \"" << toUtf8(list.tango[n]) << "\", expected \""
+                          << toUtf8(expected) << "\"";
+            return;
+        }
+    }
+}
+
+std::string lines(int count, const std::string& prefix, const std::string& end = "\r\n") {
+    std::string text;
+    for (int n = 1; n <= count; ++n) {
+        text += prefix + std::to_string(n) + end;
+    }
+    return text;
+}
+
+std::vector<Text> words(int count, const Text& prefix) {
+    std::vector<Text> list;
+    for (int n = 1; n <= count; ++n) {
+        list.push_back(prefix + WordList::numbers(n));
+    }
+    return list;
+}
+
+struct FileCase {
+    const char* label;
+    std::string bytes;
+    std::vector<Text> expected;
+};
+
+const FileCase kFileCases[] = {
+    {"zero bytes", "", {}},
+    {"one word", "usagi\r\n", {u"usagi"}},
+    {"empty lines are empty words", "a\r\n\r\nb\r\n", {u"a", u"", u"b"}},
+    {"a lone line end is one empty word", "\r\n", {u""}},
+    {"an empty last line adds one empty word", "a\r\n\r\n", {u"a", u""}},
+    {"blanks are kept", "  a \r\n\tb\r\n", {u"  a ", u"\tb"}},
+    {"last line without a line end", "a\r\nb", {u"a", u"b"}},
+    {"LF only", "a\nb\n", {u"a", u"b"}},
+    {"mixed line ends", "a\r\nb\nc", {u"a", u"b", u"c"}},
+    {"a CR not before LF stays in the word", "a\rb\r\n", {u"a\rb"}},
+    {"UTF-8",
+     "\xE3\x81\x86\xE3\x81\x95\xE3\x81\x8E\r\n\xEF\xBC\xA3\xEF\xBC\xA4\xEF\xBC\x8D\xEF\xBC"
+     "\xB2\xEF\xBC\xAF\xEF\xBC\xAD\r\n",
+     {u"うさぎ", u"ＣＤ－ＲＯＭ"}},
+    {"UTF-8 with a byte-order mark",
+     "\xEF\xBB\xBF\xE3\x81\x86\xE3\x81\x95\xE3\x81\x8E\nicbm\n",
+     {u"うさぎ", u"icbm"}},
+    {"a byte-order mark alone", "\xEF\xBB\xBF", {}},
+    {"UTF-8 ideographic blanks kept",
+     "\xE3\x80\x80\xE7\xB6\xBF\xE6\xA3\x92\xE3\x80\x80\n",
+     {u"\u3000綿棒\u3000"}},
+    {"CP932",
+     "\x82\x62\x82\x63\x81\x7C\x82\x71\x82\x6E\x82\x6C\r\n\x81\x60\r\n",
+     {u"\uFF23\uFF24\uFF0D\uFF32\uFF2F\uFF2D", u"\uFF5E"}},
+    {"CP932 hiragana, kanji and an ideographic blank",
+     "\x82\xA4\x82\xB3\x82\xAC\r\n\x81\x40\x96\xC8\x96\x5F\r\n",
+     {u"うさぎ", u"\u3000綿棒"}},
+    {"CP932 with an invalid byte", "ok\r\n\x82\xA4\xFF\r\n", {u"ok", u"う\uFFFD"}},
+    {"CP932 lead byte cut off by the line end", "\x82\r\nb\r\n", {u"\uFFFD", u"b"}},
+    {"a byte-order mark before CP932 is still dropped", "\xEF\xBB\xBF\x82\xA4\r\n", {u"う"}},
+};
+
+TEST(UserWordFileTest, FilesBecomeTheWordList) {
+    for (const FileCase& c : kFileCases) {
+        SCOPED_TRACE(c.label);
+        test::MemoryFileSystem files;
+        files.files[u"tsuser.txt"] = c.bytes;
+        WordList list;
+
+        const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+        EXPECT_EQ(load.outcome, Outcome::Loaded);
+        EXPECT_EQ(load.wordsLoaded, static_cast<int>(c.expected.size()));
+        EXPECT_EQ(load.linesDropped, 0);
+        EXPECT_EQ(userWordMessage(load), u"");
+        expectList(list, c.expected);
+    }
+}
+
+// Asks for the one relative name, with a size limit.
+class ReadSpy : public test::MemoryFileSystem {
+  public:
+    FileRead readFile(const Text& path, std::size_t maxBytes) override {
+        reads.push_back({path, maxBytes});
+        return MemoryFileSystem::readFile(path, maxBytes);
+    }
+    struct Read {
+        Text path;
+        std::size_t maxBytes;
+    };
+    std::vector<Read> reads;
+};
+
+TEST(UserWordFileTest, ReadsTheRelativeNameOnceWithALimit) {
+    ReadSpy files;
+    files.files[u"tsuser.txt"] = "a\r\n";
+    WordList list;
+
+    loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+    ASSERT_EQ(files.reads.size(), 1U);
+    EXPECT_EQ(files.reads[0].path, u"tsuser.txt");
+    EXPECT_EQ(files.reads[0].maxBytes, kUserWordFileLimit);
+}
+
+TEST(UserWordFileTest, AThousandLinesFillTheList) {
+    test::MemoryFileSystem files;
+    files.files[u"tsuser.txt"] = lines(1000, "w");
+    WordList list;
+
+    UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+    EXPECT_EQ(load.wordsLoaded, 1000);
+    EXPECT_EQ(load.linesDropped, 0);
+    EXPECT_EQ(userWordMessage(load), u"");
+    expectList(list, words(1000, u"w"));
+    EXPECT_EQ(list.tangokazu, 1001);
+
+    // Again from a full list: entries 1 to 1000 are cleared, nothing past them.
+    load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+    EXPECT_EQ(load.outcome, Outcome::Loaded);
+    expectList(list, words(1000, u"w"));
+    EXPECT_EQ(list.kazoe, 1001);
+}
+
+TEST(UserWordFileTest, LinesAfterTheThousandthAreDroppedAndCounted) {
+    struct Case {
+        std::string bytes;
+        int dropped;
+        Text message;
+    };
+    const Case cases[] = {
+        {lines(1001, "w"), 1,
+         u"tsuser.txt の先頭から 1000 語を読み込みました。残りの 1 行は読み込んでいません。"},
+        {lines(1000, "w") + "x\r\n\r\ny", 3,
+         u"tsuser.txt の先頭から 1000 語を読み込みました。残りの 3 行は読み込んでいません。"},
+        {lines(1250, "w", "\n"), 250,
+         u"tsuser.txt の先頭から 1000 語を読み込みました。残りの 250 行は読み込んでいません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropped);
+        test::MemoryFileSystem files;
+        files.files[u"tsuser.txt"] = c.bytes;
+        WordList list;
+
+        const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+        EXPECT_EQ(load.outcome, Outcome::Loaded);
+        EXPECT_EQ(load.wordsLoaded, 1000);
+        EXPECT_EQ(load.linesDropped, c.dropped);
+        EXPECT_EQ(userWordMessage(load), c.message);
+        expectList(list, words(1000, u"w"));
+    }
+}
+
+TEST(UserWordFileTest, AShorterFileClearsTheRestOfTheLongerOne) {
+    test::MemoryFileSystem files;
+    WordList list;
+    files.files[u"tsuser.txt"] = lines(50, "long");
+    loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+    ASSERT_EQ(list.tangokazu, 51);
+
+    files.files[u"tsuser.txt"] = lines(20, "short");
+    loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+    EXPECT_EQ(list.tangokazu, 21);
+    expectList(list, words(20, u"short"));
+}
+
+TEST(UserWordFileTest, FailuresLeaveTheListAsItWas) {
+    struct Case {
+        const char* label;
+        FileError error;  // None: no file at all
+        Outcome outcome;
+        Text message;
+    };
+    const Text unreadable = u"tsuser.txt を読み込めませんでした。単語リストは変わっていません。";
+    const Case cases[] = {
+        {"missing", FileError::None, Outcome::Missing,
+         u"tsuser.txt が見つかりません。単語リストは変わっていません。"},
+        {"a folder", FileError::NotAFile, Outcome::NotAFile, unreadable},
+        {"no permission", FileError::AccessDenied, Outcome::Unreadable, unreadable},
+        {"read error", FileError::IoError, Outcome::Unreadable, unreadable},
+        {"too large", FileError::TooLarge, Outcome::Unreadable, unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::MemoryFileSystem files;
+        if (c.error != FileError::None) {
+            files.files[u"tsuser.txt"] = "never read\r\n";
+            files.readErrors[u"tsuser.txt"] = c.error;
+        }
+        WordList list;
+        list.kazoe = 7;
+        const WordList before = list;
+
+        const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+        EXPECT_EQ(load.outcome, c.outcome);
+        EXPECT_EQ(load.wordsLoaded, 0);
+        EXPECT_EQ(userWordMessage(load), c.message);
+        EXPECT_EQ(list.tango, before.tango);
+        EXPECT_EQ(list.tangokazu, 315);
+        EXPECT_EQ(list.kazoe, 7);
+    }
+}
+
+TEST(UserWordFileTest, AFileOverTheLimitIsRefused) {
+    test::MemoryFileSystem files;
+    files.files[u"tsuser.txt"] = std::string(kUserWordFileLimit + 1, 'a');
+    WordList list;
+
+    const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+    EXPECT_EQ(load.outcome, Outcome::Unreadable);
+    EXPECT_EQ(list.tangokazu, 315);
+    EXPECT_EQ(list.tango[314], u"built-in 314");
+}
+
+}  // namespace
+}  // namespace velmo::words
