@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "menus/MenuBar.h"
+#include "menus/VersionWindow.h"
+#include "music/Module1.h"
+#include "platform/CommandButton.h"
+#include "platform/Label.h"
+#include "platform/PictureBox.h"
+#include "platform/Runtime.h"
+#include "platform/Scheduler.h"
+#include "platform/TextBox.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "play/GameState.h"
+
+namespace velmo::play {
+
+// The main window of the game: every screen element, the three timers, the
+// menu bar, the about box, the music module and the game state record, with
+// every event handler of the play screen. Elements and state are public so
+// that tests can read and drive them as the player and the view would.
+//
+// The scheduler must outlive the window; the window removes its timers from
+// it when it is destroyed.
+class Form1 {
+  public:
+    // Builds the elements in their design state and adds the three timers to
+    // the scheduler (`shori`, `Timer1`, `Timer2`, in that order).
+    Form1(Runtime& runtime, Scheduler& scheduler);
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // The main window model: its elements in design order and its two menus.
+    Window& window() { return form_; }
+    // The about box model.
+    menus::VersionWindow& versionWindow() { return version; }
+
+    // A level start as its menu item or title label runs it: 0 practice,
+    // 1 Normal, 2 NightMare, 3 HeLL, 4 Extreme. Other numbers do nothing.
+    void startLevel(std::int16_t level);
+
+  private:
+    Runtime runtime_;
+    Scheduler& scheduler_;
+    Window form_;  // `Form1`: the main window
+
+  public:
+    Label teki;           // `teki`: word slot 1
+    Label teki2;          // `teki2`: word slot 2
+    Label teki3;          // `teki3`: word slot 3
+    Label teki4;          // `teki4`: word slot 4
+    Label teki5;          // `teki5`: word slot 5
+    Label teki6;          // `teki6`: word slot 6
+    Label teki7;          // `teki7`: word slot 7
+    Label teki8;          // `teki8`: word slot 8
+    Label teki9;          // `teki9`: word slot 9
+    TextBox jiki;         // `jiki`: the input box the player types into
+    Label nokori;         // `nokori`: the caption of the remaining count
+    Label nokori2;        // `nokori2`: the remaining count
+    Label gameover;       // `gameover`: the game-over or level-clear caption
+    Label ouen;           // `ouen`: the last-ten banner
+    Label kekka;          // `kekka`: the caption of the time
+    Label kekkaT;         // `kekkaT`: the level's time in seconds
+    Label kekka2;         // `kekka2`: the caption of the password
+    Label kekkaP;         // `kekkaP`: the password
+    CommandButton hozon;  // `hozon`: saves the record line
+    Label title;          // `title`: the large title
+    Label norstart;       // `norstart`: title-screen start of Normal
+    Label marestart;      // `marestart`: title-screen start of NightMare
+    Label hellstart;      // `hellstart`: title-screen start of HeLL
+    Label exstart;        // `exstart`: the hidden start of Extreme
+    PictureBox bomb;      // `bomb`: the F1 power-up is available
+    PictureBox time;      // `time`: the F2 power-up is available
+    PictureBox kigouka;   // `kigouka`: the F3 power-up is available
+    Timer shori;          // `shori`: the 10 ms game tick
+    Timer Timer1;         // `Timer1`: the seconds clock
+    Timer Timer2;         // `Timer2`: the title and banner animation
+
+    // Slots 1 to 9 (`teki` .. `teki9`) by index 0 to 8.
+    std::array<Label*, 9> slots;
+
+    menus::MenuBar menuBar;        // the menu bar with `menu` and `help`
+    menus::VersionWindow version;  // `version`: the about box
+    music::Module1 module1;        // `module1`: the music file path and the music commands
+    GameState state;               // the game state record
+
+  private:
+    void wireEvents();
+
+    // Start-up and shut-down.
+    void onLoad();
+    void onUnload();
+    void restorePosition();
+    void tekikazu();  // `tekikazu`: fills `tango` from the built-in list
+    void kigous();    // `kigous`: fills the symbol table `kigou`
+
+    // Levels and spawning.
+    void kaishi();          // `kaishi`: the common start of every level
+    void hassei(int slot);  // `hassei`: spawns a word into slot 1 .. 9
+
+    // The game tick.
+    void onShoriTimer();
+    void fall(int slot, double multiplier);
+    void gameOverSequence();
+
+    // Typing.
+    void onJikiChange();
+    void gekiha();  // `gekiha`: counts a cleared word
+
+    // The seconds clock.
+    void onTimer1();
+
+    // Power-ups and the Extreme chord.
+    void onKeyDown(std::int16_t keyCode, std::int16_t shift);
+
+    // Level results.
+    void levelResults();
+    bool kirokuhozon();  // `kirokuhozon`: prepends the record line; false when it failed
+    void onHozonClick();
+
+    // The title and banner animation.
+    void onTimer2();
+
+    // The user word file.
+    void onUserClick();
+};
+
+}  // namespace velmo::play

@@ -1,0 +1,28 @@
+#include "platform/NumberText.h"
+#include "play/Form1.h"
+
+namespace velmo::play {
+
+// The input box's Change: the lowest-numbered slot whose word equals the
+// whole text is cleared. The text is read afresh for every slot, and
+// `gekiha` empties it, so one change clears at most one slot.
+void Form1::onJikiChange() {
+    for (Label* slot : slots) {
+        if (jiki.text() != slot->caption()) {
+            continue;
+        }
+        if (jiki.text().empty()) {
+            continue;
+        }
+        slot->setCaption(u"");
+        gekiha();
+    }
+}
+
+void Form1::gekiha() {
+    jiki.setText(u"");  // raises Change again, which finds an empty text
+    state.nokorikazu = static_cast<std::int16_t>(state.nokorikazu - 1);
+    nokori2.setCaption(numbers::integerText(state.nokorikazu));
+}
+
+}  // namespace velmo::play
