@@ -1,0 +1,29 @@
+#include "platform/qt/MenuBinding.h"
+
+namespace velmo::qt {
+
+MenuBinding::MenuBinding(MenuItem& item, QAction* action) : item_(item), action_(action) {
+    action->setObjectName(QString::fromStdString(item.name()));
+    action->setEnabled(item.enabled());
+    QObject::connect(action, &QAction::triggered, action, [&item] { item.click(); });
+    item.setObserver(this);
+}
+
+MenuBinding::~MenuBinding() {
+    detach();
+}
+
+void MenuBinding::detach() {
+    if (attached_) {
+        item_.setObserver(nullptr);
+        attached_ = false;
+    }
+}
+
+void MenuBinding::enabledChanged() {
+    if (action_ != nullptr) {
+        action_->setEnabled(item_.enabled());
+    }
+}
+
+}  // namespace velmo::qt

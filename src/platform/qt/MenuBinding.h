@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAction>
+#include <QPointer>
+
+#include "platform/MenuItem.h"
+
+namespace velmo::qt {
+
+// Keeps a menu item's enabled state on its QAction and forwards the action's
+// trigger to the item's click. The action belongs to its menu.
+class MenuBinding : public MenuItem::Observer {
+  public:
+    MenuBinding(MenuItem& item, QAction* action);
+    ~MenuBinding() override;
+    MenuBinding(const MenuBinding&) = delete;
+    MenuBinding& operator=(const MenuBinding&) = delete;
+
+    MenuItem& item() const { return item_; }
+    QAction* action() const { return action_; }
+
+    // Stops watching the model.
+    void detach();
+
+    void enabledChanged() override;
+
+  private:
+    MenuItem& item_;
+    QPointer<QAction> action_;
+    bool attached_ = true;
+};
+
+}  // namespace velmo::qt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+#include "platform/Beeper.h"
+
+class QMediaDevices;
+class QSoundEffect;
+
+namespace velmo::qt {
+
+// The beep: a short tone of the game's own, played through the desktop's
+// sound output. A beep while one sounds starts it again from its beginning,
+// so a burst of beeps never queues up. Without a sound server or output the desktop's
+// bell stands in (QApplication::beep); nothing is printed either way.
+class QtBeeper : public Beeper {
+  public:
+    // The tone is written once as a WAV file into `cacheFolder` (the user's
+    // cache folder for the program when empty).
+    explicit QtBeeper(const QString& cacheFolder = {});
+    ~QtBeeper() override;
+    QtBeeper(const QtBeeper&) = delete;
+    QtBeeper& operator=(const QtBeeper&) = delete;
+
+    void beep() override;
+
+    // True while beeps go to a sound output rather than to the bell.
+    bool playsTone() const;
+    // The tone's file, or empty when it could not be written.
+    const QString& toneFile() const { return toneFile_; }
+
+  private:
+    void followOutputs();
+
+    QString toneFile_;
+    std::unique_ptr<QMediaDevices> devices_;
+    std::unique_ptr<QSoundEffect> effect_;
+};
+
+}  // namespace velmo::qt

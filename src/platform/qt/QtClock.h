@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+namespace velmo::qt {
+
+// The local date and time, to the whole second.
+class QtClock : public DateTimeSource {
+  public:
+    DateTime now() override;
+};
+
+}  // namespace velmo::qt

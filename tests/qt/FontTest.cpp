@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/qt/FontMapping.h"
+
+namespace velmo::test {
+namespace {
+
+bool installed(const QString& family) {
+    return QFontDatabase::families().contains(family);
+}
+
+Look fontLook(const char16_t* family, float pointSize, bool bold = false, bool italic = false) {
+    Look look;
+    look.fontFamily = family;
+    look.pointSize = pointSize;
+    look.bold = bold;
+    look.italic = italic;
+    return look;
+}
+
+TEST(Fonts, DesignFamiliesResolveToTheInstalledSubstitutes) {
+    struct Case {
+        Look look;
+        const char* family;
+    };
+    const Case cases[] = {
+        {fontLook(u"ＭＳ Ｐゴシック", 36), "IPAPGothic"},
+        {fontLook(u"ＭＳ Ｐゴシック", 14.25F, false, true), "IPAPGothic"},
+        {fontLook(u"ＭＳ ゴシック", 18, true), "IPAGothic"},
+        {fontLook(u"HG丸ｺﾞｼｯｸM-PRO", 15.75F, true, true), "MotoyaLMaru"},
+        {fontLook(u"HG創英角ﾎﾟｯﾌﾟ体", 95.25F, true, true), "Noto Sans CJK JP"},
+        // At 64 pixels and more bold needs a face with a bold of its own.
+        {fontLook(u"ＭＳ Ｐゴシック", 48, true), "Noto Sans CJK JP"},
+    };
+    for (const Case& c : cases) {
+        const QString family = QString::fromLatin1(c.family);
+        if (!installed(family)) {
+            GTEST_SKIP() << c.family << " is not installed (fonts-ipafont-gothic, "
+                         << "fonts-motoya-l-maruberi, fonts-noto-cjk)";
+        }
+        const QFont font = qt::designFont(c.look);
+        const QFontInfo info(font);
+        EXPECT_EQ(info.family(), family) << c.family;
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), c.look.pointSize) << c.family;
+        EXPECT_EQ(info.italic(), c.look.italic) << c.family;
+        EXPECT_EQ(info.bold(), c.look.bold) << c.family;
+    }
+}
+
+TEST(Fonts, ThePopTitleAsksForTheHeaviestWeight) {
+    const QFont font = qt::designFont(fontLook(u"HG創英角ﾎﾟｯﾌﾟ体", 95.25F, true, true));
+    EXPECT_EQ(font.weight(), QFont::Black);
+}
+
+TEST(Fonts, UnknownFamiliesAreTriedAsNamedFirst) {
+    const QStringList families = qt::substituteFamilies(u"Some Face");
+    ASSERT_GE(families.size(), 2);
+    EXPECT_EQ(families.front(), QStringLiteral("Some Face"));
+    EXPECT_EQ(families[1], QStringLiteral("IPAPGothic"));
+}
+
+// Lit pixels of a word drawn in the font.
+int inkOf(const QFont& font) {
+    QImage image(1400, 220, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    painter.setFont(font);
+    painter.drawText(10, 160, QStringLiteral("NightMare"));
+    painter.end();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ink += qGray(image.pixel(x, y)) > 128 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+TEST(Fonts, BoldLooksBoldAtEverySizeTheGameUses) {
+    if (!installed(QStringLiteral("IPAPGothic"))) {
+        GTEST_SKIP() << "IPAPGothic is not installed (fonts-ipafont-gothic)";
+    }
+    for (float points : {14.25F, 36.0F, 48.0F, 95.25F}) {
+        const int regular = inkOf(qt::designFont(fontLook(u"ＭＳ Ｐゴシック", points)));
+        const int bold = inkOf(qt::designFont(fontLook(u"ＭＳ Ｐゴシック", points, true)));
+        EXPECT_GT(bold, regular * 6 / 5) << points << " pt";
+    }
+}
+
+}  // namespace
+}  // namespace velmo::test

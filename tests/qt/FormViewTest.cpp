@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "ViewFixture.h"
+#include "platform/qt/QtWindowHost.h"
+
+namespace velmo::test {
+namespace {
+
+using qt::QtFormView;
+
+struct FormView : ::testing::Test {
+    SmallWindow model;
+    ShownView shown{model.window};
+    QtFormView& view = shown.view;
+};
+
+TEST_F(FormView, ClientAreaIsAFixed732x620UnderTheMenuBar) {
+    EXPECT_EQ(view.clientArea()->size(), QSize(732, 620));
+    EXPECT_EQ(view.clientArea()->mapTo(&view, QPoint(0, 0)), QPoint(0, view.menuBar()->height()));
+    EXPECT_EQ(view.size(), QSize(732, 620 + view.menuBar()->height()));
+    EXPECT_EQ(view.minimumSize(), view.maximumSize());
+    EXPECT_FALSE(view.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(view.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Velmo"));
+}
+
+TEST_F(FormView, ElementsStandAtTheirTwipsInPixels) {
+    struct Case {
+        const Element* element;
+        QRect pixels;
+    };
+    const Case cases[] = {
+        {model.box.get(), QRect(0, 536, 737, 89)},  // wider and taller than the client
+        {model.button.get(), QRect(248, 544, 265, 65)},
+        {model.picture.get(), QRect(576, 560, 37, 49)},  // sized to its 37 x 49 image
+        {model.fixed.get(), QRect(592, 0, 49, 25)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view.widgetFor(*c.element)->geometry(), c.pixels) << c.element->name();
+    }
+}
+
+TEST_F(FormView, PositionWritesMoveTheWidgetAndKeepTheModelsTwips) {
+    QWidget* word = view.widgetFor(*model.word);
+    model.word->setLeft(1000);  // 66.7 px
+    model.word->setTop(-2200);  // above the client area
+    EXPECT_EQ(word->pos(), QPoint(67, -147));
+    EXPECT_EQ(model.word->left(), 1000.0F);
+    for (int step = 0; step < 3; ++step) {
+        model.word->setTop(model.word->top() + 5);
+    }
+    EXPECT_EQ(model.word->top(), -2185.0F);
+    EXPECT_EQ(word->y(), -146);
+}
+
+TEST_F(FormView, CaptionWritesResizeASelfSizingLabelKeepingItsLeft) {
+    auto* word = shown.widget<QLabel>(*model.word);
+    model.word->setCaption(u"うさぎ");
+    EXPECT_EQ(word->text(), QStringLiteral("うさぎ"));
+    const QSize three = word->size();
+    model.word->setCaption(u"うさぎとかめ");
+    EXPECT_EQ(word->x(), 16);
+    EXPECT_GT(word->width(), three.width() * 3 / 2);
+    EXPECT_EQ(word->size(), word->sizeHint());
+    EXPECT_EQ(word->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST_F(FormView, VisibilityEnabledAndColoursFollowTheModel) {
+    QWidget* box = view.widgetFor(*model.box);
+    model.box->setVisible(false);
+    EXPECT_FALSE(box->isVisible());
+    model.box->setVisible(true);
+    EXPECT_TRUE(box->isVisible());
+    model.box->setEnabled(false);
+    EXPECT_FALSE(box->isEnabled());
+
+    EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::WindowText));
+    model.window.setBackColour(kWhite);
+    EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window), QColor(255, 255, 255));
+    model.window.setCaption(u"Velmo 2");
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Velmo 2"));
+
+    EXPECT_EQ(view.widgetFor(*model.fixed)->palette().color(QPalette::WindowText),
+              QColor(0, 192, 0));
+    EXPECT_FALSE(view.widgetFor(*model.fixed)->autoFillBackground());  // transparent
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Text), QColor(255, 255, 255));
+    EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base), QColor(0, 0, 0));
+    EXPECT_TRUE(view.widgetFor(*model.picture)->autoFillBackground());
+    EXPECT_EQ(view.widgetFor(*model.picture)->palette().color(QPalette::Window), QColor(0, 0, 0));
+}
+
+TEST_F(FormView, AWordFallingToTheInputBoxSlidesBehindIt) {
+    model.word->setCaption(u"うさぎ");
+    model.word->setTop(8100);
+    QWidget* word = view.widgetFor(*model.word);
+    const QPoint inside = word->geometry().center();
+    ASSERT_TRUE(view.widgetFor(*model.box)->geometry().contains(inside));
+    EXPECT_EQ(view.clientArea()->childAt(inside), view.widgetFor(*model.box));
+}
+
+TEST_F(FormView, ClicksReachTheModels) {
+    model.word->setCaption(u"Normal");
+    QTest::mouseClick(view.widgetFor(*model.word), Qt::LeftButton);
+    QTest::mouseClick(view.widgetFor(*model.word), Qt::RightButton);
+    QTest::mouseClick(view.widgetFor(*model.button), Qt::LeftButton);
+    model.button->setEnabled(false);
+    QTest::mouseClick(view.widgetFor(*model.button), Qt::LeftButton);
+    EXPECT_EQ(model.log, (std::vector<std::string>{"click:word", "click:button"}));
+}
+
+TEST_F(FormView, TypingChangesTheModelOnceAndGameWritesComeBackWithoutALoop) {
+    auto* edit = shown.widget<QLineEdit>(*model.box);
+    // The game empties the box when it holds a word, from inside Change.
+    model.box->onChange = [this] {
+        model.log.push_back("change:" + toUtf8(model.box->text()));
+        if (model.box->text() == u"ab") {
+            model.box->setText(u"");
+        }
+    };
+    model.box->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    EXPECT_EQ(model.log, (std::vector<std::string>{"change:a", "change:ab", "change:"}));
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(model.box->text(), u"");
+
+    model.log.clear();
+    model.box->setText(u"かめ");
+    EXPECT_EQ(edit->text(), QStringLiteral("かめ"));
+    EXPECT_EQ(model.log, (std::vector<std::string>{"change:かめ"}));
+}
+
+TEST_F(FormView, FocusRequestsReachTheWidget) {
+    model.box->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), view.widgetFor(*model.box));
+}
+
+TEST_F(FormView, MenusFollowTheTreeAndForwardTheirChoices) {
+    const QList<QAction*> top = view.menuBar()->actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("メニュー"));
+    EXPECT_EQ(top[1]->text(), QStringLiteral("ヘルプ"));
+    const QList<QAction*> items = top[0]->menu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("新規ゲーム"));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    const QList<QAction*> levels = items[0]->menu()->actions();
+    ASSERT_EQ(levels.size(), 4);
+    EXPECT_EQ(levels[3]->text(), QStringLiteral("Hell"));
+    EXPECT_EQ(levels[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+
+    view.actionFor(model.normal)->trigger();
+    model.user.setEnabled(false);
+    EXPECT_FALSE(view.actionFor(model.user)->isEnabled());
+    view.actionFor(model.user)->trigger();
+    model.user.setEnabled(true);
+    EXPECT_TRUE(view.actionFor(model.user)->isEnabled());
+    view.actionFor(model.about)->trigger();
+    EXPECT_EQ(model.log, (std::vector<std::string>{"menu:normal", "menu:about"}));
+}
+
+TEST_F(FormView, AccessibleTextsCarryCaptionsAndText) {
+    model.word->setCaption(u"うさぎ");
+    model.box->setText(u"か");
+    QAccessibleInterface* word = QAccessible::queryAccessibleInterface(view.widgetFor(*model.word));
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->text(QAccessible::Name), QStringLiteral("うさぎ"));
+    EXPECT_EQ(word->text(QAccessible::Description), QStringLiteral("word"));
+    EXPECT_EQ(view.widgetFor(*model.box)->accessibleName(), QStringLiteral("か"));
+    EXPECT_EQ(view.widgetFor(*model.button)->accessibleName(), QStringLiteral("保存する"));
+    EXPECT_EQ(word->rect(), QRect(view.widgetFor(*model.word)->mapToGlobal(QPoint(0, 0)),
+                                  view.widgetFor(*model.word)->size()));
+}
+
+TEST_F(FormView, WindowPositionIsTheFramesInScreenTwipsBothWays) {
+    model.window.setLeft(1500);
+    model.window.setTop(3000);
+    EXPECT_EQ(view.pos(), QPoint(100, 200));
+    view.move(300, 40);
+    EXPECT_EQ(model.window.left(), 4500.0F);
+    EXPECT_EQ(model.window.top(), 600.0F);
+    model.window.setLeft(1000);  // between pixels: the model keeps its value
+    EXPECT_EQ(view.x(), 67);
+    EXPECT_EQ(model.window.left(), 1000.0F);
+}
+
+TEST_F(FormView, ClosingUnloadsTheModelThenTellsTheOwner) {
+    model.window.load();
+    QSignalSpy closed(&view, &QtFormView::closed);
+    view.close();
+    EXPECT_EQ(model.log, (std::vector<std::string>{"unload"}));
+    EXPECT_EQ(closed.count(), 1);
+}
+
+// A window like the about box: centred, no menu, its own labels.
+struct AboutBox {
+    AboutBox() {
+        window.add(label);
+        window.onLoad = [this] {
+            ++loads;
+            label.setCaption(u"1. 04");
+        };
+        window.onUnload = [this] { ++unloads; };
+    }
+    Window window{"version",
+                  u"Velmo　バージョン情報",
+                  4245,
+                  1980,
+                  Colour::system(SystemColour::ActiveBorder),
+                  WindowStyle{false, false, false, true}};
+    Label label{"verLabel", 1680, 120, 500, 300, colouredLook(Colour::rgb(0, 0, 255), 14.25F)};
+    int loads = 0;
+    int unloads = 0;
+};
+
+TEST(WindowHost, ShowsLoadsOnceRaisesAndUnloadsOnClose) {
+    AboutBox about;
+    qt::QtWindowHost host{QStringLiteral(VELMO_TEST_ASSETS)};
+    host.showModeless(about.window);
+    QPointer<QtFormView> first = host.viewOf(about.window);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parentWidget(), nullptr);
+    EXPECT_EQ(first->clientArea()->size(), QSize(283, 132));
+    EXPECT_FALSE(first->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(qobject_cast<QLabel*>(first->widgetFor(about.label))->text(),
+              QStringLiteral("1. 04"));
+    const QRect screen = first->screen()->availableGeometry();
+    EXPECT_LE(std::abs(first->frameGeometry().center().x() - screen.center().x()), 4);
+
+    host.showModeless(about.window);
+    EXPECT_EQ(host.viewOf(about.window), first.data());
+    EXPECT_EQ(about.loads, 1);
+
+    first->close();
+    EXPECT_EQ(about.unloads, 1);
+    EXPECT_EQ(host.viewOf(about.window), nullptr);
+    host.showModeless(about.window);  // again before the old view is gone
+    EXPECT_EQ(about.loads, 2);
+    QPointer<QtFormView> second = host.viewOf(about.window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    about.label.setCaption(u"still watched");
+    EXPECT_EQ(qobject_cast<QLabel*>(second->widgetFor(about.label))->text(),
+              QStringLiteral("still watched"));
+    host.destroyAll();
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(about.unloads, 1);
+}
+
+}  // namespace
+}  // namespace velmo::test

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "platform/Scheduler.h"
+#include "platform/qt/QtSchedulerDriver.h"
+
+namespace velmo::test {
+namespace {
+
+struct Driver : ::testing::Test {
+    void SetUp() override {
+        scheduler.add(tick);
+        tick.onTimer = [this] { ++ticks; };
+    }
+    // Runs the event loop for about `ms` and returns the real time it took.
+    qint64 run(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(ms);
+        return clock.elapsed();
+    }
+
+    Scheduler scheduler;
+    Timer tick{"tick", 10, true};
+    int ticks = 0;
+    qt::QtSchedulerDriver driver{scheduler};
+};
+
+TEST_F(Driver, RaisesAbout100EventsASecondOfATenMillisecondTimer) {
+    driver.start();
+    const qint64 elapsed = run(2000);
+    driver.stop();
+    const double rate = ticks * 1000.0 / static_cast<double>(elapsed);
+    std::printf("[ figure ] 10 ms timer: %d events in %lld ms = %.1f a second\n", ticks,
+                static_cast<long long>(elapsed), rate);
+    // Events follow the elapsed time, never more; a very loose lower bound
+    // only catches a driver that does not run.
+    EXPECT_LE(ticks, elapsed / 10 + 1);
+    EXPECT_GT(rate, 30.0);
+    EXPECT_EQ(scheduler.now() / 10, ticks);
+}
+
+TEST_F(Driver, AStallReplaysAtMostTheBacklogLimit) {
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> stamps;  // real time of each event
+    tick.onTimer = [&] {
+        stamps.push_back(clock.elapsed());
+        if (stamps.size() == 5) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            stamps.push_back(-1);  // the stall ends here
+        }
+    };
+    driver.start();
+    run(600);
+    driver.stop();
+    // The events raised at once after the stall, all within a few ms.
+    const auto after = std::find(stamps.begin(), stamps.end(), -1);
+    ASSERT_NE(after, stamps.end());
+    ASSERT_NE(after + 1, stamps.end());
+    const qint64 first = *(after + 1);
+    const auto burst =
+        std::count_if(after + 1, stamps.end(), [&](qint64 stamp) { return stamp - first <= 3; });
+    std::printf("[ figure ] after a 400 ms stall: %ld events at once\n", static_cast<long>(burst));
+    // 40 events fell due during the stall; only the 100 ms backlog is replayed.
+    EXPECT_GE(burst, 5);
+    EXPECT_LE(burst, 12);
+}
+
+TEST_F(Driver, HeldTimeIsNotCounted) {
+    driver.start();
+    run(100);
+    driver.hold();
+    const int heldAt = ticks;
+    const std::int64_t timeAt = scheduler.now();
+    run(300);
+    EXPECT_EQ(ticks, heldAt);
+    driver.release();
+    run(50);
+    driver.stop();
+    // The time line resumed where it stood, not 300 ms later.
+    EXPECT_LT(scheduler.now() - timeAt, 200);
+    EXPECT_GT(ticks, heldAt);
+}
+
+TEST_F(Driver, ATimerEnabledByAnEventOutsideTheSchedulerIsNoticed) {
+    tick.setEnabled(false);
+    driver.start();
+    run(50);
+    EXPECT_EQ(ticks, 0);
+    tick.setEnabled(true);  // as a menu click would
+    run(200);
+    driver.stop();
+    EXPECT_GT(ticks, 5);
+}
+
+}  // namespace
+}  // namespace velmo::test

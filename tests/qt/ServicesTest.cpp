@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "StderrCapture.h"
+#include "platform/SettingsStore.h"
+#include "platform/qt/BeepWave.h"
+#include "platform/qt/QtBeeper.h"
+#include "platform/qt/QtClock.h"
+#include "platform/qt/QtDesktop.h"
+#include "platform/qt/QtLocaleText.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPaths.h"
+#include "platform/qt/QtSchedulerDriver.h"
+#include "platform/qt/QtSettings.h"
+#include "platform/qt/QtShell.h"
+#include "platform/qt/QtText.h"
+
+namespace velmo::test {
+namespace {
+
+TEST(Settings, ValuesRoundTripThroughTheUsersConfigFile) {
+    const QString file =
+        qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Velmo/Velmo.conf");
+    QFile::remove(file);
+    {
+        qt::QtSettings store;
+        EXPECT_EQ(
+            store.getSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"0"),
+            u"0");
+        store.saveSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"-1500");
+        store.saveSetting(settings::kApp, settings::kMusicSection, settings::kSoundFontKey,
+                          u"/音色/GM.sf2");
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    qt::QtSettings again;
+    EXPECT_EQ(
+        again.getSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"0"),
+        u"-1500");
+    EXPECT_EQ(
+        again.getSetting(settings::kApp, settings::kMusicSection, settings::kSoundFontKey, u""),
+        u"/音色/GM.sf2");
+    EXPECT_EQ(again.getSetting(settings::kApp, settings::kPositionSection, settings::kTopKey, u"0"),
+              u"0");
+    QFile conf(file);
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains("[windowsposition]"));
+}
+
+TEST(LocaleText, GeneralDatesReadAsTheLocaleWritesThem) {
+    struct Case {
+        const char* locale;
+        DateTime when;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"ja_JP", {2026, 12, 20, 0, 46, 2}, u"2026/12/20 0:46:02"},
+        {"ja_JP", {2026, 12, 20, 13, 5, 9}, u"2026/12/20 13:05:09"},
+        {"ja_JP", {2026, 12, 20, 0, 0, 0}, u"2026/12/20"},
+        {"en_US", {2026, 12, 20, 0, 46, 2}, u"12/20/26 12:46:02 AM"},
+        {"de_DE", {2026, 12, 20, 0, 46, 2}, u"20.12.26 00:46:02"},
+        {"fi_FI", {2026, 12, 20, 0, 46, 2}, u"20.12.2026 0.46.02"},
+    };
+    for (const Case& c : cases) {
+        qt::QtLocaleText locale{QLocale(QString::fromLatin1(c.locale))};
+        EXPECT_EQ(locale.generalDate(c.when), Text(c.text)) << c.locale;
+    }
+}
+
+TEST(LocaleText, DecimalSeparatorIsTheLocales) {
+    EXPECT_EQ(qt::QtLocaleText(QLocale(QStringLiteral("ja_JP"))).decimalSeparator(), u'.');
+    EXPECT_EQ(qt::QtLocaleText(QLocale(QStringLiteral("de_DE"))).decimalSeparator(), u',');
+}
+
+TEST(LocaleText, LongTimeFormatsLoseTheirTimeZone) {
+    EXPECT_EQ(qt::QtLocaleText::longTimeFormatFrom(QStringLiteral("H:mm")),
+              QStringLiteral("H:mm:ss"));
+    EXPECT_EQ(qt::QtLocaleText::longTimeFormatFrom(QStringLiteral("AP h:mm")),
+              QStringLiteral("AP h:mm:ss"));
+    EXPECT_EQ(qt::QtLocaleText::longTimeFormatFrom(QStringLiteral("HH:mm:ss t")),
+              QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(qt::QtLocaleText::longTimeFormatFrom(QStringLiteral("t HH:mm")),
+              QStringLiteral("HH:mm:ss"));
+}
+
+TEST(Clock, ReadsTheLocalTimeToTheSecond) {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const DateTime now = qt::QtClock().now();
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    const QDateTime read(QDate(now.year, now.month, now.day),
+                         QTime(now.hour, now.minute, now.second));
+    EXPECT_LE(before, read.addSecs(1));
+    EXPECT_LE(read, after);
+}
+
+TEST(Paths, FoldersComeWithoutATrailingSeparator) {
+    qt::QtPaths paths;
+    EXPECT_EQ(paths.currentFolder(), qt::fromQString(QDir::currentPath()));
+    EXPECT_EQ(paths.executableFolder(), qt::fromQString(QCoreApplication::applicationDirPath()));
+    EXPECT_NE(paths.executableFolder().back(), u'/');
+    EXPECT_EQ(paths.separator(), u'/');
+}
+
+TEST(Desktop, ScreensComeInTwips) {
+    const std::vector<ScreenRect> screens = qt::QtDesktop().screens();
+    ASSERT_EQ(screens.size(), static_cast<std::size_t>(QGuiApplication::screens().size()));
+    const QRect first = QGuiApplication::screens().front()->availableGeometry();
+    EXPECT_EQ(screens.front().width, first.width() * 15.0F);
+    EXPECT_EQ(screens.front().height, first.height() * 15.0F);
+}
+
+TEST(Shell, HandsTheDocumentOverWithoutBlocking) {
+    // The offscreen platform has no launcher: nothing opens, nothing hangs.
+    EXPECT_FALSE(qt::QtShell().openDocument(u"/nonexistent folder", u"readme.txt"));
+}
+
+TEST(MessageBox, ShowsAModalErrorWithOneOkAndHoldsTheTimers) {
+    Scheduler scheduler;
+    Timer tick("tick", 10, true);
+    int ticks = 0;
+    tick.onTimer = [&] { ++ticks; };
+    scheduler.add(tick);
+    qt::QtSchedulerDriver driver(scheduler);
+    driver.start();
+    qt::QtMessageBox messages;
+    messages.setSchedulerDriver(&driver);
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    int ticksWhileOpen = -1;
+    QTimer::singleShot(300, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = static_cast<int>(box->buttons().size());
+        ticksWhileOpen = ticks;
+        box->button(QMessageBox::Ok)->click();
+    });
+    const int ticksBefore = ticks;
+    messages.showError(u"ファイル名が無効です。");
+    EXPECT_EQ(title, QStringLiteral("Velmo"));
+    EXPECT_EQ(text, QStringLiteral("ファイル名が無効です。"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(ticksWhileOpen, ticksBefore);
+}
+
+TEST(BeepWave, IsAShortFadedToneInAWavFile) {
+    const QByteArray wave = qt::beepWave();
+    ASSERT_GE(wave.size(), 44);
+    EXPECT_EQ(wave.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(wave.mid(8, 8), QByteArray("WAVEfmt "));
+    const int samples = (wave.size() - 44) / 2;
+    EXPECT_EQ(samples, 44100 * 60 / 1000);
+    auto sample = [&](int i) {
+        return static_cast<qint16>(static_cast<quint8>(wave[44 + 2 * i]) |
+                                   static_cast<quint8>(wave[45 + 2 * i]) << 8);
+    };
+    int peak = 0;
+    int crossings = 0;
+    for (int i = 0; i < samples; ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(sample(i))));
+        if (i > 0 && (sample(i - 1) < 0) != (sample(i) < 0)) {
+            ++crossings;
+        }
+    }
+    EXPECT_GT(peak, 8000);                                            // audible
+    EXPECT_NEAR(crossings, 2 * 880 * 60 / 1000, 4);                   // 880 Hz
+    EXPECT_LT(std::abs(static_cast<int>(sample(0))), 200);            // no click at the start
+    EXPECT_LT(std::abs(static_cast<int>(sample(samples - 1))), 200);  // nor at the end
+}
+
+TEST(Beeper, WithoutASoundServerFallsBackSilentlyAndPrintsNothing) {
+    QTemporaryDir cache;
+    StderrCapture captured;
+    {
+        qt::QtBeeper beeper(cache.path());
+        EXPECT_FALSE(beeper.playsTone());
+        EXPECT_TRUE(QFile::exists(beeper.toneFile()));
+        for (int i = 0; i < 5; ++i) {
+            beeper.beep();
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(captured.release(), "");
+}
+
+}  // namespace
+}  // namespace velmo::test
