@@ -99,6 +99,9 @@ int main(int argc, char* argv[]) {
 
     velmo::qt::QtFormView view(form.window(), assets);
     messageBox.setParentWindow(&view);
+    // The three timers belong to the main window and end with it; the about
+    // box may stay open on its own.
+    QObject::connect(&view, &velmo::qt::QtFormView::closed, &driver, [&driver] { driver.stop(); });
     form.window().load();
     view.show();
     driver.start();

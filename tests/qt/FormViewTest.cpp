@@ -193,6 +193,19 @@ TEST_F(FormView, WindowPositionIsTheFramesInScreenTwipsBothWays) {
     EXPECT_EQ(model.window.left(), 1000.0F);
 }
 
+TEST_F(FormView, ADetachedViewNeitherFollowsNorDrivesItsModels) {
+    model.word->setCaption(u"Normal");
+    view.detach();
+    model.word->setCaption(u"HeLL");
+    EXPECT_EQ(qobject_cast<QLabel*>(view.widgetFor(*model.word))->text(), QStringLiteral("Normal"));
+    QTest::mouseClick(view.widgetFor(*model.word), Qt::LeftButton);
+    QTest::mouseClick(view.widgetFor(*model.button), Qt::LeftButton);
+    qobject_cast<QLineEdit*>(view.widgetFor(*model.box))->setText(QStringLiteral("か"));
+    view.actionFor(model.normal)->trigger();
+    EXPECT_TRUE(model.log.empty());
+    EXPECT_EQ(model.box->text(), u"");
+}
+
 TEST_F(FormView, ClosingUnloadsTheModelThenTellsTheOwner) {
     model.window.load();
     QSignalSpy closed(&view, &QtFormView::closed);

@@ -80,7 +80,7 @@ class LabelBinding : public ElementBinding {
         widget->setWordWrap(false);
         widget->setAlignment(alignmentOf(label.look()));
         styleWidget(*widget, label.look(), assets, QPalette::WindowText, QPalette::Window);
-        widget->onPress = [&label] { label.click(); };
+        widget->onPress = whileAttached([&label] { label.click(); });
         applyAll();
     }
 
@@ -137,10 +137,10 @@ class TextBoxBinding : public ElementBinding {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
         widget->setPalette(palette);
-        widget->onFocusIn = onFocusIn;
+        widget->onFocusIn = whileAttached(onFocusIn);
         // The model raises its Change event; its own writes come back through
         // propertyChanged, where an unchanged text is not written again.
-        QObject::connect(widget, &QLineEdit::textChanged, widget,
+        QObject::connect(widget, &QLineEdit::textChanged, forwarding(),
                          [&textBox](const QString& text) { textBox.setText(fromQString(text)); });
         applyAll();
     }
@@ -165,7 +165,8 @@ class ButtonBinding : public ElementBinding {
         : ElementBinding(button, new QPushButton(parent)), button_(button) {
         auto* widget = static_cast<QPushButton*>(this->widget());
         styleWidget(*widget, button.look(), assets, QPalette::ButtonText, QPalette::Button);
-        QObject::connect(widget, &QPushButton::clicked, widget, [&button] { button.click(); });
+        QObject::connect(widget, &QPushButton::clicked, forwarding(),
+                         [&button] { button.click(); });
         applyAll();
     }
 
@@ -244,8 +245,17 @@ ElementBinding::~ElementBinding() {
 void ElementBinding::detach() {
     if (attached_) {
         element_.setObserver(nullptr);
+        forwarding_.reset();
         attached_ = false;
     }
+}
+
+std::function<void()> ElementBinding::whileAttached(std::function<void()> forward) const {
+    return [live = QPointer<QObject>(forwarding_.get()), forward = std::move(forward)] {
+        if (live != nullptr && forward) {
+            forward();
+        }
+    };
 }
 
 void ElementBinding::applyAll() {

@@ -39,7 +39,8 @@ class ElementBinding : public ElementObserver {
     // Windowed elements (text box, button, picture) stack above every label.
     bool windowed() const { return element_.kind() != ElementKind::Label; }
 
-    // Stops watching the model; the widget stays as it is.
+    // Stops watching the model and forwarding the widget's events to it; the
+    // widget stays as it is.
     void detach();
 
     void propertyChanged(Property property) override;
@@ -54,9 +55,15 @@ class ElementBinding : public ElementObserver {
     // Lays the widget out at the model's position.
     virtual void applyGeometry();
 
+    // The context of every forwarding connection; gone once detached.
+    QObject* forwarding() const { return forwarding_.get(); }
+    // A callback that does nothing once the binding is detached.
+    std::function<void()> whileAttached(std::function<void()> forward) const;
+
   private:
     Element& element_;
     QPointer<QWidget> widget_;
+    std::unique_ptr<QObject> forwarding_ = std::make_unique<QObject>();
     bool attached_ = true;
 };
 

@@ -5,7 +5,7 @@ namespace velmo::qt {
 MenuBinding::MenuBinding(MenuItem& item, QAction* action) : item_(item), action_(action) {
     action->setObjectName(QString::fromStdString(item.name()));
     action->setEnabled(item.enabled());
-    QObject::connect(action, &QAction::triggered, action, [&item] { item.click(); });
+    QObject::connect(action, &QAction::triggered, forwarding_.get(), [&item] { item.click(); });
     item.setObserver(this);
 }
 
@@ -16,6 +16,7 @@ MenuBinding::~MenuBinding() {
 void MenuBinding::detach() {
     if (attached_) {
         item_.setObserver(nullptr);
+        forwarding_.reset();
         attached_ = false;
     }
 }

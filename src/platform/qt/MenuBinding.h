@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QAction>
 #include <QPointer>
 
@@ -19,7 +21,7 @@ class MenuBinding : public MenuItem::Observer {
     MenuItem& item() const { return item_; }
     QAction* action() const { return action_; }
 
-    // Stops watching the model.
+    // Stops watching the model and forwarding the action's trigger to it.
     void detach();
 
     void enabledChanged() override;
@@ -27,6 +29,7 @@ class MenuBinding : public MenuItem::Observer {
   private:
     MenuItem& item_;
     QPointer<QAction> action_;
+    std::unique_ptr<QObject> forwarding_ = std::make_unique<QObject>();
     bool attached_ = true;
 };
 
