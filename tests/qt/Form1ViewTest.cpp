@@ -21,6 +21,7 @@ struct GameView : ::testing::Test {
     void SetUp() override {
         form.window().load();
         view.show();
+        view.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     }
     QWidget* widget(const Element& element) { return view.widgetFor(element); }

@@ -63,6 +63,7 @@ TEST(KeyboardStyle, APlainMenuBarTakesTheFocusOnAltAlone) {
     auto* edit = new QLineEdit(&window);
     window.setCentralWidget(edit);
     window.show();
+    window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
     QTest::keyClick(window.windowHandle(), Qt::Key_Alt);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include "StderrCapture.h"
 #include "platform/SettingsStore.h"
@@ -122,9 +124,27 @@ TEST(Desktop, ScreensComeInTwips) {
     EXPECT_EQ(screens.front().height, first.height() * 15.0F);
 }
 
-TEST(Shell, HandsTheDocumentOverWithoutBlocking) {
-    // The offscreen platform has no launcher: nothing opens, nothing hangs.
-    EXPECT_FALSE(qt::QtShell().openDocument(u"/nonexistent folder", u"readme.txt"));
+// Takes what the desktop would be asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+  public:
+    QList<QUrl> opened;
+
+  public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST(Shell, HandsTheDocumentOverAsOneFileUrl) {
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    const bool opened = qt::QtShell().openDocument(u"/home/プレイヤー/my games", u"readme.txt");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_TRUE(recorder.opened.front().isLocalFile());
+    EXPECT_EQ(recorder.opened.front().toLocalFile(),
+              QStringLiteral("/home/プレイヤー/my games/readme.txt"));
 }
 
 TEST(MessageBox, ShowsAModalErrorWithOneOkAndHoldsTheTimers) {
@@ -204,3 +224,5 @@ TEST(Beeper, WithoutASoundServerFallsBackSilentlyAndPrintsNothing) {
 
 }  // namespace
 }  // namespace velmo::test
+
+#include "ServicesTest.moc"

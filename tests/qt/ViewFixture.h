@@ -105,6 +105,7 @@ struct SmallWindow {
 struct ShownView {
     explicit ShownView(Window& window) : view(window, QStringLiteral(VELMO_TEST_ASSETS)) {
         view.show();
+        view.activateWindow();
         activated = QTest::qWaitForWindowActive(&view);
     }
     template <typename W>
