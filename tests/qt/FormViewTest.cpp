@@ -82,10 +82,17 @@ TEST_F(FormView, VisibilityEnabledAndColoursFollowTheModel) {
     model.box->setEnabled(false);
     EXPECT_FALSE(box->isEnabled());
 
-    EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window),
-              QApplication::palette().color(QPalette::WindowText));
+    EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window), QColor(0, 0, 0));
     model.window.setBackColour(kWhite);
     EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window), QColor(255, 255, 255));
+    // A dark desktop theme has light text colours; the play area stays black.
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QApplication::setPalette(dark);
+    model.window.setBackColour(Colour::system(SystemColour::WindowText));
+    EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window), QColor(0, 0, 0));
+    QApplication::setPalette(before);
     model.window.setCaption(u"Velmo 2");
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Velmo 2"));
 

@@ -10,16 +10,19 @@ QColor toQColor(Colour colour) {
         return QColor(colour.red(), colour.green(), colour.blue());
     }
     switch (colour.systemColour()) {
+        // The play screen and the input box use these as their background, and
+        // its white and coloured words are only readable on black. A dark desktop
+        // theme makes the palette's text colours light, so they are drawn black
+        // whatever the theme says.
         case SystemColour::WindowText:
-            return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
         case SystemColour::MenuText:
-            return QApplication::palette("QMenu").color(QPalette::Active, QPalette::WindowText);
+            return QColor(0, 0, 0);
         case SystemColour::ActiveBorder:
             return QApplication::palette().color(QPalette::Active, QPalette::Window);
         case SystemColour::ButtonFace:
             return QApplication::palette().color(QPalette::Active, QPalette::Button);
     }
-    return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    return QColor(0, 0, 0);
 }
 
 }  // namespace velmo::qt
