@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building Velmo, running it and
+# running its tests need. Installs only what is missing (quick when
+# everything is there); runs apt-get through sudo when not root.
+#   usage: scripts/install-deps.sh
+set -euo pipefail
+
+packages=(
+    # Build
+    build-essential cmake ninja-build pkg-config
+    # Qt 6: widgets, D-Bus, the X11 platform plugin, multimedia (the beep
+    # sound), the SVG icon
+    qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6 libqt6svg6
+    # Music: FluidSynth with its ALSA and GLib headers, a General MIDI soundfont
+    libfluidsynth-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
+    # Japanese fonts: proportional and fixed gothic, rounded, and full CJK coverage
+    fonts-ipafont-gothic fonts-motoya-l-maruberi fonts-noto-cjk
+    # Opening the manual in the desktop's viewer
+    xdg-utils
+    # Unit tests, benchmarks, formatting check
+    googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # Whole-program tests: X server and tools, session bus, accessibility bus
+    # and its Python bindings, Japanese input method
+    xvfb xauth xdotool x11-utils x11-xserver-utils dbus at-spi2-core python3-gi
+    gir1.2-atspi-2.0 fcitx5 fcitx5-mozc fcitx5-frontend-qt6
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+
+if ((${#missing[@]} == 0)); then
+    echo "install-deps: all ${#packages[@]} packages are installed"
+    exit 0
+fi
+
+if [[ "$(id -u)" == 0 ]]; then
+    asRoot=(env)
+elif command -v sudo >/dev/null 2>&1; then
+    asRoot=(sudo env)
+else
+    echo "install-deps: missing packages: ${missing[*]}" >&2
+    echo "install-deps: not root and sudo is not available; install them as root" >&2
+    exit 1
+fi
+
+echo "install-deps: installing ${#missing[@]} missing packages: ${missing[*]}"
+echo "install-deps: apt-get update"
+"${asRoot[@]}" DEBIAN_FRONTEND=noninteractive apt-get update -q
+echo "install-deps: apt-get install"
+"${asRoot[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    "${missing[@]}"
+echo "install-deps: done"

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds Velmo from scratch with warnings as errors and AddressSanitizer +
+# UndefinedBehaviorSanitizer, runs every test (unit tests, offscreen Qt view
+# tests, whole-program tests under Xvfb), checks the formatting and that
+# only the Qt layer includes Qt, then builds the benchmarks optimised and
+# runs each once. Exits non-zero when any step fails.
+#   usage: scripts/test.sh
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root" || exit 1
+build="$root/build-test"
+benchBuild="$build/bench-release"
+
+# Parallel jobs: one per core, fewer when memory is short (a sanitizer
+# build of a Qt source takes up to about 1.5 GiB).
+cores="$(nproc)"
+availableKiB="$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)"
+jobs=$((availableKiB / (1536 * 1024)))
+((jobs > cores)) && jobs=$cores
+((jobs < 1)) && jobs=1
+
+summary=()
+failed=0
+started=$SECONDS
+
+# step NAME COMMAND...: runs one step, records its outcome and duration.
+step() {
+    local name="$1" begin=$SECONDS rc=0
+    shift
+    printf '\n==> %s\n' "$name"
+    "$@" || rc=$?
+    local took=$((SECONDS - begin))
+    if ((rc == 0)); then
+        summary+=("$(printf '  %-28s ok      %4d s' "$name" "$took")")
+    else
+        summary+=("$(printf '  %-28s FAILED  %4d s  (status %d)' "$name" "$took" "$rc")")
+        failed=1
+    fi
+    return "$rc"
+}
+skipped() {
+    summary+=("$(printf '  %-28s skipped (%s)' "$1" "$2")")
+}
+
+configure() {
+    rm -rf "$build"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON
+}
+
+build_all() {
+    cmake --build "$build" --parallel "$jobs"
+}
+
+run_tests() {
+    # The sanitizers stop at the first error and report it in the test output.
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}" \
+        UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+        ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+}
+
+first_party_sources() {
+    find main.cpp src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort
+}
+
+check_format() {
+    local files
+    mapfile -t files < <(first_party_sources)
+    ((${#files[@]} > 0)) || return 0
+    clang-format --dry-run --Werror "${files[@]}"
+}
+
+# Only the Qt layer (src/platform/qt, its tests in tests/qt) and main.cpp
+# include Qt headers.
+check_qt_includes() {
+    local offenders
+    offenders="$(first_party_sources | grep -v -e '^main\.cpp$' -e '^src/platform/qt/' -e '^tests/qt/' |
+        xargs -r grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z0-9]*|Qt[A-Za-z0-9]*/[^>"]*)[>"]' ||
+        true)"
+    if [[ -n "$offenders" ]]; then
+        echo "Qt headers included outside src/platform/qt and main.cpp:"
+        echo "$offenders"
+        return 1
+    fi
+    echo "no Qt includes outside src/platform/qt, tests/qt and main.cpp"
+}
+
+build_benchmarks() {
+    cmake -S "$root" -B "$benchBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=ON >/dev/null &&
+        cmake --build "$benchBuild" --parallel "$jobs" --target velmo_benchmarks
+}
+
+run_benchmarks() {
+    local list="$benchBuild/bench/benchmarks.txt" program rc=0
+    [[ -f "$list" ]] || {
+        echo "no benchmark list at $list"
+        return 1
+    }
+    while IFS= read -r program; do
+        [[ -n "$program" ]] || continue
+        printf -- '--- %s\n' "$(basename "$program")"
+        timeout 600 "$program" || {
+            echo "$(basename "$program") failed"
+            rc=1
+        }
+    done <"$list"
+    return "$rc"
+}
+
+echo "scripts/test.sh: $cores cores, $((availableKiB / 1024)) MiB available, $jobs parallel jobs"
+
+step "install dependencies" scripts/install-deps.sh
+if step "configure (sanitizers)" configure && step "build" build_all; then
+    step "tests (ctest)" run_tests
+else
+    skipped "tests (ctest)" "the build failed"
+fi
+step "format check" check_format
+step "Qt include check" check_qt_includes
+if [[ -f bench/CMakeLists.txt ]] && step "build benchmarks" build_benchmarks; then
+    step "run benchmarks" run_benchmarks
+else
+    skipped "run benchmarks" "no benchmarks built"
+fi
+
+printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
+printf '%s\n' "${summary[@]}"
+if ((failed)); then
+    echo "scripts/test.sh: FAILED"
+    exit 1
+fi
+echo "scripts/test.sh: all steps passed"

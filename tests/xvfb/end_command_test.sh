@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The menu's end command (終了, Ctrl+X) ends the game at once, without the
+# window's closing steps: the position of this run is not stored.
+#   usage: end_command_test.sh GAME_BINARY
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+harness_init "$1"
+harness_start_x
+harness_start_bus
+
+# A position stored by an earlier close: (100, 100) px.
+mkdir -p "$XDG_CONFIG_HOME/Velmo"
+printf '[windowsposition]\nleft=1500\ntop=1500\n' >"$(settingsFile)"
+
+for run in first second; do
+    harness_start_game "$run"
+    window_geometry "$gameWindow"
+    [[ "$winX" == 100 && "$winY" == 100 ]] ||
+        fail "$run run opened at ($winX, $winY), expected the stored (100, 100)"
+    xdotool windowmove --sync "$gameWindow" 300 250
+    sleep 0.5
+    xdotool mousemove --window "$gameWindow" 366 300
+    xdotool key --clearmodifiers ctrl+x
+    wait_for_exit "$gamePid" 10 || fail "Ctrl+X did not end the game within 10 s"
+    log "$run run ended with status $exitStatus"
+    left="$(settings_value windowsposition left)"
+    top="$(settings_value windowsposition top)"
+    [[ "$left" == 1500 && "$top" == 1500 ]] ||
+        fail "Ctrl+X changed the stored position to left='$left' top='$top'"
+done
+log "PASS"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A whole Normal level with the built-in words: every falling word is read
+# from the screen and typed, the level is cleared, the record is saved, and
+# the record file's first line holds the level, the time and the password.
+#   usage: level_test.sh GAME_BINARY
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
+need_commands xmodmap iconv
+harness_init "$1"
+harness_start_x
+harness_start_bus
+harness_start_atspi
+harness_start_game
+
+xdotool key --clearmodifiers ctrl+n
+atspi play --goal "Normalレベルクリアー！" --timeout 240 || fail "the Normal level was not cleared"
+atspi wait-shown "パスワードは" --timeout 10 || fail "a cleared Normal level shows no password"
+shown="$(atspi labels)"
+atspi click-button "保存する" --timeout 10 || fail "no save button after a cleared Normal level"
+atspi wait-shown "保存完了！" --timeout 10 || fail "the save button did not report the save"
+
+record="$workDir/kiroku.txt"
+[[ -f "$record" ]] || fail "kiroku.txt was not written in the working folder"
+first="$(head -n 1 "$record" | iconv -f CP932 -t UTF-8)" || fail "kiroku.txt is not CP932 text"
+log "record line: $first"
+[[ "$first" == *$'\r' ]] || fail "the record line does not end in CR LF"
+first="${first%$'\r'}"
+pattern='^レベル＝ Normal　タイム＝ ([0-9]+)秒　パス＝ (.+)　プレイ時刻＝ (.+)$'
+[[ "$first" =~ $pattern ]] || fail "unexpected record line: $first"
+seconds="${BASH_REMATCH[1]}" password="${BASH_REMATCH[2]}"
+grep -qxF -- "$seconds" <<<"$shown" || fail "the recorded time $seconds is not the one shown: $shown"
+grep -qxF -- "$password" <<<"$shown" || fail "the recorded password '$password' is not the one shown: $shown"
+(($(wc -l <"$record") == 1)) || fail "a first save into a new folder leaves one line"
+log "PASS"
