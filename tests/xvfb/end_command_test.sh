@@ -11,16 +11,27 @@ harness_start_bus
 mkdir -p "$XDG_CONFIG_HOME/Velmo"
 printf '[windowsposition]\nleft=1500\ntop=1500\n' >"$(settingsFile)"
 
-for run in first second; do
+# First run: Ctrl+X on the title screen. Second run: Ctrl+X during a level,
+# with the keyboard focus in the input box (which also knows Ctrl+X, as cut).
+# Third run: the window still opens at the stored position.
+for run in title level last; do
     harness_start_game "$run"
     window_geometry "$gameWindow"
     [[ "$winX" == 100 && "$winY" == 100 ]] ||
         fail "$run run opened at ($winX, $winY), expected the stored (100, 100)"
+    [[ "$run" == last ]] && break
     xdotool windowmove --sync "$gameWindow" 300 250
     sleep 0.5
     xdotool mousemove --window "$gameWindow" 366 300
+    if [[ "$run" == level ]]; then
+        xdotool key --clearmodifiers ctrl+n
+        sleep 1
+        # The input box spans the bottom of the client area.
+        xdotool mousemove --window "$gameWindow" 366 $((winHeight - 30)) click 1
+        xdotool type --delay 30 abc
+    fi
     xdotool key --clearmodifiers ctrl+x
-    wait_for_exit "$gamePid" 10 || fail "Ctrl+X did not end the game within 10 s"
+    wait_for_exit "$gamePid" 10 || fail "Ctrl+X did not end the game within 10 s ($run run)"
     log "$run run ended with status $exitStatus"
     left="$(settings_value windowsposition left)"
     top="$(settings_value windowsposition top)"
