@@ -16,6 +16,7 @@ set(velmo_build_copies)
 function(velmo_copy_to_build source destination)
   add_custom_command(
     OUTPUT ${destination}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/assets
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${destination}
     DEPENDS ${source}
     COMMENT "Copying ${source} into the build tree"
@@ -23,14 +24,10 @@ function(velmo_copy_to_build source destination)
   set(velmo_build_copies ${velmo_build_copies} ${destination} PARENT_SCOPE)
 endfunction()
 
-# The Qt library may already copy the images and the manual (target
-# velmo_assets); two rules for one output are not allowed.
-if(NOT TARGET velmo_assets)
-  foreach(name ${velmo_asset_images})
-    velmo_copy_to_build(${velmo_assets_dir}/${name} ${CMAKE_BINARY_DIR}/assets/${name})
-  endforeach()
-  velmo_copy_to_build(${velmo_assets_dir}/readme.txt ${CMAKE_BINARY_DIR}/readme.txt)
-endif()
+foreach(name ${velmo_asset_images})
+  velmo_copy_to_build(${velmo_assets_dir}/${name} ${CMAKE_BINARY_DIR}/assets/${name})
+endforeach()
+velmo_copy_to_build(${velmo_assets_dir}/readme.txt ${CMAKE_BINARY_DIR}/readme.txt)
 velmo_copy_to_build(${velmo_assets_dir}/${velmo_tune} ${CMAKE_BINARY_DIR}/assets/${velmo_tune})
 
 # The launcher finds the game beside itself (the build tree's velmo, or the
@@ -46,9 +43,6 @@ configure_file(${PROJECT_SOURCE_DIR}/scripts/velmo-launch ${CMAKE_BINARY_DIR}/ve
 add_custom_target(velmo_runtime_files ALL DEPENDS ${velmo_build_copies})
 if(TARGET velmo)
   add_dependencies(velmo velmo_runtime_files)
-  if(TARGET velmo_assets)
-    add_dependencies(velmo velmo_assets)
-  endif()
 endif()
 
 # Installation (cmake --install): the real binary in <libdir>/velmo with the
