@@ -106,6 +106,9 @@ class Form1 {
     void onShoriTimer();
     void fall(int slot, double multiplier);
     void gameOverSequence();
+    // What game over and level clear both do to the play field: hide the
+    // slots (keeping their words) and the power-ups, and empty the input box.
+    void clearPlayField();
 
     // Typing.
     void onJikiChange();

@@ -54,13 +54,7 @@ void Form1::levelResults() {
         gameover.setCaption(state.reberu + u"レベルクリアー！");
     }
     gameover.setVisible(true);
-    for (Label* slot : slots) {
-        slot->setVisible(false);
-    }
-    bomb.setVisible(false);
-    time.setVisible(false);
-    kigouka.setVisible(false);
-    jiki.setText(u"");
+    clearPlayField();
     jiki.setVisible(false);
     jiki.setEnabled(false);
     shori.setEnabled(false);

@@ -80,6 +80,12 @@ void Form1::gameOverSequence() {
     runtime_.beeper.beep();
     gameover.setCaption(u"ゲームオーバー");
     gameover.setVisible(true);
+    clearPlayField();
+    jiki.setEnabled(false);
+    Timer1.setEnabled(false);
+}
+
+void Form1::clearPlayField() {
     for (Label* slot : slots) {
         slot->setVisible(false);
     }
@@ -87,8 +93,6 @@ void Form1::gameOverSequence() {
     time.setVisible(false);
     kigouka.setVisible(false);
     jiki.setText(u"");
-    jiki.setEnabled(false);
-    Timer1.setEnabled(false);
 }
 
 }  // namespace velmo::play

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "SmfBuilder.h"
-#include "StderrCapture.h"
 #include "TempFolder.h"
 #include "platform/midi/MciError.h"
+#include "support/StderrCapture.h"
 
 namespace velmo {
 namespace {

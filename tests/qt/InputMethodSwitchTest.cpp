@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
-#include "StderrCapture.h"
 #include "platform/qt/InputMethodSwitch.h"
+#include "support/StderrCapture.h"
 
 namespace velmo::test {
 namespace {

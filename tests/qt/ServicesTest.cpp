@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "StderrCapture.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/BeepWave.h"
 #include "platform/qt/QtBeeper.h"
@@ -30,6 +29,7 @@
 #include "platform/qt/QtSettings.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/QtText.h"
+#include "support/StderrCapture.h"
 
 namespace velmo::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/FileDescriptor.h"
 #include "platform/midi/MciError.h"
 
 namespace velmo {
@@ -18,23 +19,6 @@ bool acceptable(const struct stat& info, std::size_t maxBytes) {
     return S_ISREG(info.st_mode) && info.st_size > 0 &&
            static_cast<std::make_unsigned_t<off_t>>(info.st_size) <= maxBytes;
 }
-
-// Owns a file descriptor.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 }  // namespace
 

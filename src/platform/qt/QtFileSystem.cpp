@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/FileDescriptor.h"
 #include "platform/qt/QtText.h"
 
 namespace velmo::qt {
@@ -38,23 +39,6 @@ FileError errorFromErrno(int error) {
             return FileError::IoError;
     }
 }
-
-// Closes the descriptor when it goes out of scope.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // Why a file could not be written under `path`, judged from its folder.
 FileError writeFailure(const QString& path) {
