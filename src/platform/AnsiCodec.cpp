@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -23,7 +24,9 @@ class Converter {
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open reports failure as the handle (iconv_t)-1; the handle's
+    // bits are compared instead of making a pointer out of -1.
+    bool ok() const { return reinterpret_cast<std::intptr_t>(cd_) != -1; }
 
     // Converts all of `in`; `skipInvalid` replaces each bad input byte with
     // `replacement` (already in the output encoding) instead of failing.

@@ -13,7 +13,7 @@ namespace {
 // The record file, by its bare name: it lies in the current working folder.
 const Text kRecordFile = u"kiroku.txt";
 // Largest record file read back; a line is about 100 bytes.
-constexpr std::size_t kRecordFileLimit = 16u * 1024u * 1024u;
+constexpr std::size_t kRecordFileLimit = std::size_t{16} * 1024 * 1024;
 
 const Text kRecordUnreadable = u"記録ファイル kiroku.txt を読み込めませんでした。";
 const Text kRecordUnwritable =

@@ -14,7 +14,7 @@ inline const Text kUserWordFileName = u"tsuser.txt";
 // The most words the list holds (entries 1 to 1000 of `tango`).
 inline constexpr int kMaxUserWords = 1000;
 // A larger file is refused as unreadable; 1000 lines never come near it.
-inline constexpr std::size_t kUserWordFileLimit = 4 * 1024 * 1024;
+inline constexpr std::size_t kUserWordFileLimit = std::size_t{4} * 1024 * 1024;
 
 // What one load did.
 struct UserWordLoad {

@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         BadFile{"Fifo",
                 [](const test::TempFolder& f) {
-                    const auto path = f.path() / "x.mid";
+                    auto path = f.path() / "x.mid";
                     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
                     return path;
                 }},
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const test::TempFolder&) { return std::filesystem::path("/dev/zero"); }},
         BadFile{"Huge",
                 [](const test::TempFolder& f) {
-                    const auto path = f.write("x.mid", kSong);
+                    auto path = f.write("x.mid", kSong);
                     std::filesystem::resize_file(path, std::uintmax_t{17} << 20);
                     return path;
                 }},

@@ -99,12 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"system real-time byte",
                    smf(0, 480, {TrackBuilder().event(0, {0xF8}).endOfTrack(0).chunk()})},
         RejectCase{"note cut short", smf(0, 480, {TrackBuilder().event(0, {0x90, 60}).chunk()})},
-        RejectCase{"delta of five bytes", smf(0, 480,
-                                              {TrackBuilder()
-                                                   .event(0, {0x90, 60, 1})
-                                                   .raw("\x81\x81\x81\x81\x01\x80\x3c\x00")
-                                                   .endOfTrack(0)
-                                                   .chunk()})},
+        RejectCase{"delta of five bytes",
+                   smf(0, 480,
+                       {TrackBuilder()
+                            .event(0, {0x90, 60, 1})
+                            .raw(std::string("\x81\x81\x81\x81\x01\x80\x3c\x00", 8))
+                            .endOfTrack(0)
+                            .chunk()})},
         RejectCase{"tempo of two bytes",
                    smf(0, 480, {TrackBuilder().event(0, {0xFF, 0x51, 2, 1, 2}).chunk()})},
         RejectCase{"tempo zero", smf(0, 480, {TrackBuilder().tempo(0, 0).endOfTrack(0).chunk()})},

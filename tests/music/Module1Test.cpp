@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -42,7 +41,7 @@ class ProbeMci : public MciInterface {
         if (!answer) {
             return 263;  // the device is not open
         }
-        std::memcpy(reply, answer->data(), std::min(answer->size(), capacity));
+        std::copy_n(answer->data(), std::min(answer->size(), capacity), reply);
         return 0;
     }
 

@@ -36,8 +36,7 @@ TEST_P(LevelStartTest, SetsCountRangeSlotsAndSpawns) {
     const LevelCase& c = GetParam();
     load();
     // Spawn n gets Left 2000 + 100 n and built-in word 10 n.
-    for (std::size_t i = 0; i < c.spawned.size(); ++i) {
-        const int n = c.spawned[i];
+    for (const int n : c.spawned) {
         scriptSpawn(2000 + 100 * n, 10 * n);
     }
     c.start(f());

@@ -52,7 +52,8 @@ TEST(AngouTest, EveryNumberCharacterStaysPrintableAscii) {
 
 TEST(AngouTest, KeepsTheLengthAndLeavesTheInputAlone) {
     const Text input = u"12345";
-    const Text copy = input;
+    // A separate snapshot is the point: it shows the input is unchanged.
+    const Text copy = input;  // NOLINT(performance-unnecessary-copy-initialization)
     EXPECT_EQ(angou(input).size(), input.size());
     EXPECT_EQ(input, copy);
     EXPECT_EQ(angou(u""), u"");

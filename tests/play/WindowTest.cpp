@@ -38,7 +38,7 @@ struct ElementRow {
 const std::vector<ElementRow>& designTable() {
     using K = ElementKind;
     // clang-format off
-    static const std::vector<ElementRow> rows = {
+    static const std::vector<ElementRow> kRows = {
         {"teki", K::Label, 240, 240, 2805, 720, kWhiteRgb, {}, kPGothic, 36, true, false, true, true, "", "", false, true, u""},
         {"teki2", K::Label, 4620, 120, 2355, 720, kWhiteRgb, {}, kPGothic, 36, false, false, true, true, "", "", true, true, u""},
         {"teki3", K::Label, 1140, 120, 255, 720, kWhiteRgb, {}, kPGothic, 36, false, false, true, true, "", "", true, true, u""},
@@ -68,7 +68,7 @@ const std::vector<ElementRow>& designTable() {
         {"kigouka", K::PictureBox, 9960, 8400, 1020, 600, kDefaultText, kMenuText, kPGothic, 9, false, false, false, false, "", "kigouka.png", false, true, u""},
     };
     // clang-format on
-    return rows;
+    return kRows;
 }
 
 Text captionOf(const Element& element) {

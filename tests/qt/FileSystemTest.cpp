@@ -161,10 +161,10 @@ TEST_F(Files, AFailedReplaceLeavesTheOldFileWhole) {
         old += "Normal\t30\t1234\t2026/12/20 0:46:02\r\n";
     }
     write("kiroku.txt", old);
-    const std::string longer = std::string(64 * 1024, 'x') + old;
+    const std::string longer = std::string(std::size_t{64} * 1024, 'x') + old;
     FileError result;
     {
-        const FileSizeCap cap(16 * 1024);
+        const FileSizeCap cap(rlim_t{16} * 1024);
         result = files.replaceFile(path("kiroku.txt"), longer);
     }
     EXPECT_EQ(result, FileError::IoError);

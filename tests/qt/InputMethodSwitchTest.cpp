@@ -23,8 +23,11 @@ class FakeController : public QObject {
     int activations = 0;
 
   public Q_SLOTS:
-    void Activate() { ++activations; }
-    int State() { return activations > lostRequests ? 2 : 1; }
+    // Named as the controller's D-Bus methods, which QtDBus exports by slot name.
+    void Activate() { ++activations; }  // NOLINT(readability-identifier-naming): D-Bus name
+    int State() {                       // NOLINT(readability-identifier-naming): D-Bus name
+        return activations > lostRequests ? 2 : 1;
+    }
 };
 
 // A private session bus of this test's own, stopped again by its process.

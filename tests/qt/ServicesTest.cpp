@@ -187,12 +187,14 @@ TEST(BeepWave, IsAShortFadedToneInAWavFile) {
     ASSERT_GE(wave.size(), 44);
     EXPECT_EQ(wave.left(4), QByteArray("RIFF"));
     EXPECT_EQ(wave.mid(8, 8), QByteArray("WAVEfmt "));
-    const int samples = (wave.size() - 44) / 2;
+    const int samples = static_cast<int>((wave.size() - 44) / 2);
     EXPECT_EQ(samples, 44100 * 60 / 1000);
     auto sample = [&](int i) {
         return static_cast<qint16>(static_cast<quint8>(wave[44 + 2 * i]) |
                                    static_cast<quint8>(wave[45 + 2 * i]) << 8);
     };
+    // Sign changes in 60 ms of 880 Hz, counted in whole crossings.
+    constexpr int kWholeCrossings = 2 * 880 * 60 / 1000;
     int peak = 0;
     int crossings = 0;
     for (int i = 0; i < samples; ++i) {
@@ -202,7 +204,7 @@ TEST(BeepWave, IsAShortFadedToneInAWavFile) {
         }
     }
     EXPECT_GT(peak, 8000);                                            // audible
-    EXPECT_NEAR(crossings, 2 * 880 * 60 / 1000, 4);                   // 880 Hz
+    EXPECT_NEAR(crossings, kWholeCrossings, 4);                       // 880 Hz
     EXPECT_LT(std::abs(static_cast<int>(sample(0))), 200);            // no click at the start
     EXPECT_LT(std::abs(static_cast<int>(sample(samples - 1))), 200);  // nor at the end
 }

@@ -52,7 +52,9 @@ void expectList(const WordList& list, const std::vector<Text>& words) {
 std::string lines(int count, const std::string& prefix, const std::string& end = "\r\n") {
     std::string text;
     for (int n = 1; n <= count; ++n) {
-        text += prefix + std::to_string(n) + end;
+        text += prefix;
+        text += std::to_string(n);
+        text += end;
     }
     return text;
 }

@@ -27,7 +27,7 @@ QString writeTone(QString folder) {
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         return {};
     }
-    const QString path = folder + QStringLiteral("/beep.wav");
+    QString path = folder + QStringLiteral("/beep.wav");
     const QByteArray wave = beepWave();
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.size() == wave.size() &&
