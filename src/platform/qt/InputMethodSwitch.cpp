@@ -22,16 +22,10 @@ bool sessionBusReachable() {
 
 }  // namespace
 
-InputMethodSwitch::InputMethodSwitch(QObject* parent) : QObject(parent) {
-    if (sessionBusReachable()) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected()) {
-            bus_ = bus;
-        }
-    }
-    recheck_.setSingleShot(true);
-    connect(&recheck_, &QTimer::timeout, this, &InputMethodSwitch::checkState);
-}
+InputMethodSwitch::InputMethodSwitch(QObject* parent)
+    : InputMethodSwitch(
+          sessionBusReachable() ? QDBusConnection::sessionBus() : QDBusConnection(QString()),
+          parent) {}
 
 InputMethodSwitch::InputMethodSwitch(const QDBusConnection& bus, QObject* parent)
     : QObject(parent) {
@@ -54,51 +48,43 @@ void InputMethodSwitch::switchOn() {
     sendActivate();
 }
 
-void InputMethodSwitch::sendActivate() {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Activate");
+void InputMethodSwitch::callController(const char* method,
+                                       std::function<void(QDBusPendingCallWatcher&)> onReply) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
     call.setAutoStartService(false);
-    ++requestsSent_;
     const int round = round_;
     auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, round](QDBusPendingCallWatcher* done) {
+            [this, round, onReply = std::move(onReply)](QDBusPendingCallWatcher* done) {
                 done->deleteLater();
                 if (round != round_) {
                     return;
                 }
                 if (done->isError()) {
-                    stop();  // no fcitx5 on this bus
+                    stop();
                     return;
                 }
-                recheck_.start(kRecheckMs);
+                onReply(*done);
             });
 }
 
+void InputMethodSwitch::sendActivate() {
+    ++requestsSent_;
+    callController("Activate", [this](QDBusPendingCallWatcher&) { recheck_.start(kRecheckMs); });
+}
+
 void InputMethodSwitch::checkState() {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "State");
-    call.setAutoStartService(false);
-    const int round = round_;
-    auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, round](QDBusPendingCallWatcher* done) {
-                done->deleteLater();
-                if (round != round_) {
-                    return;
-                }
-                const QDBusPendingReply<int> reply = *done;
-                if (reply.isError()) {
-                    stop();
-                    return;
-                }
-                if (reply.value() == kStateActive) {
-                    confirmedOn_ = true;
-                    stop();
-                } else if (requestsSent_ < kMaxRequests) {
-                    sendActivate();
-                } else {
-                    stop();
-                }
-            });
+    callController("State", [this](QDBusPendingCallWatcher& done) {
+        const QDBusPendingReply<int> reply = done;
+        if (reply.value() == kStateActive) {
+            confirmedOn_ = true;
+            stop();
+        } else if (requestsSent_ < kMaxRequests) {
+            sendActivate();
+        } else {
+            stop();
+        }
+    });
 }
 
 void InputMethodSwitch::stop() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QDBusConnection>
 #include <QObject>
 #include <QTimer>
+
+class QDBusPendingCallWatcher;
 
 namespace velmo::qt {
 
@@ -50,6 +53,9 @@ class InputMethodSwitch : public QObject {
     void sendActivate();
     void checkState();
     void stop();
+    // Calls a controller method; `onReply` gets the reply of this round only,
+    // and a failed call (no fcitx5 on the bus) ends the round instead.
+    void callController(const char* method, std::function<void(QDBusPendingCallWatcher&)> onReply);
 
     std::optional<QDBusConnection> bus_;
     QTimer recheck_;
