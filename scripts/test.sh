@@ -61,7 +61,7 @@ run_tests() {
 }
 
 first_party_sources() {
-    find main.cpp src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort
+    find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort
 }
 
 check_format() {
@@ -71,19 +71,11 @@ check_format() {
     clang-format --dry-run --Werror "${files[@]}"
 }
 
-# Only the Qt layer (src/platform/qt, its tests in tests/qt) and main.cpp
-# include Qt headers.
-check_qt_includes() {
-    local offenders
-    offenders="$(first_party_sources | grep -v -e '^main\.cpp$' -e '^src/platform/qt/' -e '^tests/qt/' |
-        xargs -r grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z0-9]*|Qt[A-Za-z0-9]*/[^>"]*)[>"]' ||
-        true)"
-    if [[ -n "$offenders" ]]; then
-        echo "Qt headers included outside src/platform/qt and main.cpp:"
-        echo "$offenders"
-        return 1
-    fi
-    echo "no Qt includes outside src/platform/qt, tests/qt and main.cpp"
+# Each library includes only what the layering table allows: no toolkit or
+# backend in the game, no game in the toolkit-free layers, no backend in
+# another.
+check_layering() {
+    python3 "$root/tools/layering/check_layering.py"
 }
 
 build_benchmarks() {
@@ -118,7 +110,7 @@ else
     skipped "tests (ctest)" "the build failed"
 fi
 step "format check" check_format
-step "Qt include check" check_qt_includes
+step "layering check" check_layering
 if [[ -f bench/CMakeLists.txt ]] && step "build benchmarks" build_benchmarks; then
     step "run benchmarks" run_benchmarks
 else

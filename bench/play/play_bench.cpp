@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "form/Scheduler.h"
 #include "platform/ClockSeededRandom.h"
 #include "platform/Runtime.h"
-#include "platform/Scheduler.h"
 #include "play/Form1.h"
 #include "play/Levels.h"
 
@@ -48,7 +48,7 @@ struct Quiet : Beeper,
     Text executableFolder() override { return u"."; }
     char16_t separator() override { return u'/'; }
     unsigned sendString(std::string_view, char*, std::size_t) override { return 0; }
-    void showModeless(Window&) override {}
+    void showModeless(form::Window&) override {}
     std::vector<ScreenRect> screens() override { return {}; }
 };
 
@@ -77,7 +77,7 @@ int main() {
     ClockSeededRandom random;
     Runtime runtime{quiet, quiet, quiet, random, quiet, quiet, quiet,
                     quiet, quiet, quiet, quiet,  quiet, quiet};
-    Scheduler scheduler;
+    form::Scheduler scheduler;
     play::Form1 form(runtime, scheduler);
     form.window().load();
 

@@ -17,7 +17,7 @@ MenuBar::MenuBar() {
     help.add(jouhou);
 }
 
-void MenuBar::addTo(Window& window) {
+void MenuBar::addTo(form::Window& window) {
     window.addMenu(menu);
     window.addMenu(help);
 }

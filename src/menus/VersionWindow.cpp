@@ -1,9 +1,9 @@
 #include "menus/VersionWindow.h"
 
-#include "platform/Colour.h"
-#include "platform/Look.h"
-#include "platform/NumberText.h"
+#include "form/Colour.h"
+#include "form/Look.h"
 #include "platform/Version.h"
+#include "text/NumberText.h"
 
 namespace velmo::menus {
 
@@ -11,20 +11,20 @@ namespace {
 
 const Text kRoundedGothic = u"HG丸ｺﾞｼｯｸM-PRO";
 const Text kProportionalGothic = u"ＭＳ Ｐゴシック";
-constexpr Colour kBlue = Colour::rgb(0, 0, 255);
-constexpr Colour kDefaultText = Colour::system(SystemColour::WindowText);
+constexpr form::Colour kBlue = form::Colour::rgb(0, 0, 255);
+constexpr form::Colour kDefaultText = form::Colour::system(form::SystemColour::WindowText);
 
 struct LabelStyle {
     const Text& family;
     float pointSize;
     bool bold;
     bool underline;
-    Colour foreColour;
+    form::Colour foreColour;
 };
 
 // Every label of the box is italic, transparent and sized to its text.
-Look labelLook(const LabelStyle& style) {
-    Look look;
+form::Look labelLook(const LabelStyle& style) {
+    form::Look look;
     look.fontFamily = style.family;
     look.pointSize = style.pointSize;
     look.bold = style.bold;
@@ -36,7 +36,7 @@ Look labelLook(const LabelStyle& style) {
     return look;
 }
 
-constexpr WindowStyle kFixedCentred{
+constexpr form::WindowStyle kFixedCentred{
     .minimizeBox = false, .maximizeBox = false, .movable = false, .centredOnScreen = true};
 
 }  // namespace
@@ -48,8 +48,8 @@ Text versionText() {
 
 // The sizes given are starting sizes only: every label resizes itself to its text.
 VersionWindow::VersionWindow()
-    : Window("version", u"Velmo\u3000バージョン情報", 4245, 1980,
-             Colour::system(SystemColour::ActiveBorder), kFixedCentred),
+    : form::Window("version", u"Velmo\u3000バージョン情報", 4245, 1980,
+                   form::Colour::system(form::SystemColour::ActiveBorder), kFixedCentred),
       Label1("Label1", 120, 120, 1335, 285,
              labelLook({kRoundedGothic, 14.25F, false, false, kDefaultText}), u"Version :"),
       verLabel("verLabel", 1680, 120, 630, 285,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Label.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "form/Label.h"
+#include "form/Window.h"
+#include "text/Text.h"
 
 namespace velmo::menus {
 
@@ -14,16 +14,16 @@ Text versionText();
 // self-sizing labels in declaration order. Its `onLoad` writes the version
 // text into `verLabel`, so every load (the first show, and the next show
 // after the player closed it) builds the text afresh.
-class VersionWindow : public Window {
+class VersionWindow : public form::Window {
   public:
     VersionWindow();
 
-    Label Label1;    // "Version :"
-    Label verLabel;  // the version text, written on load
-    Label Label2;    // caption of the credit line
-    Label Label3;    // the name that completes the credit line
-    Label Label4;    // the name of the game's home
-    Label Label5;    // where that home is, as plain text
+    form::Label Label1;    // "Version :"
+    form::Label verLabel;  // the version text, written on load
+    form::Label Label2;    // caption of the credit line
+    form::Label Label3;    // the name that completes the credit line
+    form::Label Label4;    // the name of the game's home
+    form::Label Label5;    // where that home is, as plain text
 };
 
 }  // namespace velmo::menus

@@ -2,7 +2,7 @@
 
 #include "platform/MciInterface.h"
 #include "platform/MessageBox.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 namespace velmo::music {
 

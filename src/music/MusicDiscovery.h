@@ -2,7 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 namespace velmo::music {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 namespace velmo {
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "platform/Beeper.h"
-#include "platform/DateTime.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "platform/LocaleText.h"
 #include "platform/MciInterface.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Window.h"
+#include "form/Window.h"
 
 namespace velmo {
 
@@ -11,7 +11,7 @@ class WindowHost {
     virtual ~WindowHost() = default;
     // Shows the window modeless and without an owner; one already on screen
     // is only brought to the front.
-    virtual void showModeless(Window& window) = 0;
+    virtual void showModeless(form::Window& window) = 0;
 };
 
 }  // namespace velmo

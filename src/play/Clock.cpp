@@ -25,8 +25,8 @@ void Form1::onTimer1() {
             state.teishi = 0;
         }
     }
-    if (form_.backColour() == kWhite) {
-        form_.setBackColour(kBlack);
+    if (form_.backColour() == form::kWhite) {
+        form_.setBackColour(form::kBlack);
     }
 }
 

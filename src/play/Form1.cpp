@@ -4,26 +4,26 @@
 
 #include "menus/MenuCommands.h"
 #include "music/MusicDiscovery.h"
-#include "platform/NumberText.h"
 #include "platform/SettingsStore.h"
 #include "play/Layout.h"
 #include "play/Levels.h"
+#include "text/NumberText.h"
 #include "words/BuiltinWords.h"
 #include "words/UserWordFile.h"
 
 namespace velmo::play {
 namespace {
 
-constexpr Colour kOrange = Colour::rgb(255, 128, 0);
-constexpr Colour kRed = Colour::rgb(255, 0, 0);
-constexpr Colour kYellow = Colour::rgb(255, 255, 0);
-constexpr Colour kMagenta = Colour::rgb(255, 0, 255);
-constexpr Colour kMenuText = Colour::system(SystemColour::MenuText);
+constexpr form::Colour kOrange = form::Colour::rgb(255, 128, 0);
+constexpr form::Colour kRed = form::Colour::rgb(255, 0, 0);
+constexpr form::Colour kYellow = form::Colour::rgb(255, 255, 0);
+constexpr form::Colour kMagenta = form::Colour::rgb(255, 0, 255);
+constexpr form::Colour kMenuText = form::Colour::system(form::SystemColour::MenuText);
 
 constexpr const char* kPointer = "pointer.png";
 
 struct Style {
-    Colour fore;
+    form::Colour fore;
     float pointSize;
     bool bold = false;
     bool italic = false;
@@ -32,34 +32,34 @@ struct Style {
     const char* pointer = "";
 };
 
-Look labelLook(const Style& style) {
-    Look look;
+form::Look labelLook(const Style& style) {
+    form::Look look;
     look.foreColour = style.fore;
     look.pointSize = style.pointSize;
     look.bold = style.bold;
     look.italic = style.italic;
-    look.alignment = style.centred ? Alignment::Centre : Alignment::Left;
+    look.alignment = style.centred ? form::Alignment::Centre : form::Alignment::Left;
     look.autoSize = style.autoSize;
     look.pointer = style.pointer;
     return look;
 }
 
 // A word slot: 36 pt, centred, sized to its word.
-Look slotLook(Colour colour, bool bold) {
+form::Look slotLook(form::Colour colour, bool bold) {
     return labelLook({colour, 36.0F, bold, false, true, true});
 }
 
-Look jikiLook() {
-    Look look;
-    look.foreColour = kWhite;
+form::Look jikiLook() {
+    form::Look look;
+    look.foreColour = form::kWhite;
     look.backColour = kMenuText;
     look.pointSize = 36.0F;
     return look;
 }
 
-Look hozonLook() {
-    Look look;
-    look.backColour = Colour::system(SystemColour::ButtonFace);
+form::Look hozonLook() {
+    form::Look look;
+    look.backColour = form::Colour::system(form::SystemColour::ButtonFace);
     look.fontFamily = u"ＭＳ ゴシック";
     look.pointSize = 18.0F;
     look.bold = true;
@@ -67,14 +67,14 @@ Look hozonLook() {
     return look;
 }
 
-Look titleLook() {
-    Look look = labelLook({kMagenta, 95.25F, true, true});
+form::Look titleLook() {
+    form::Look look = labelLook({kMagenta, 95.25F, true, true});
     look.fontFamily = u"HG創英角ﾎﾟｯﾌﾟ体";
     return look;
 }
 
-Look pictureLook(const char* image, std::optional<Colour> back) {
-    Look look;
+form::Look pictureLook(const char* image, std::optional<form::Colour> back) {
+    form::Look look;
     look.backColour = back;
     look.image = image;
     return look;
@@ -82,14 +82,14 @@ Look pictureLook(const char* image, std::optional<Colour> back) {
 
 }  // namespace
 
-Form1::Form1(Runtime& runtime, Scheduler& scheduler)
+Form1::Form1(Runtime& runtime, form::Scheduler& scheduler)
     : runtime_(runtime),
       scheduler_(scheduler),
       form_("Form1", u"Velmo", kClientWidth, kClientHeight,
-            Colour::system(SystemColour::WindowText)),
-      teki("teki", 240, 240, 2805, 720, slotLook(kWhite, true)),
-      teki2("teki2", 4620, 120, 2355, 720, slotLook(kWhite, false)),
-      teki3("teki3", 1140, 120, 255, 720, slotLook(kWhite, false)),
+            form::Colour::system(form::SystemColour::WindowText)),
+      teki("teki", 240, 240, 2805, 720, slotLook(form::kWhite, true)),
+      teki2("teki2", 4620, 120, 2355, 720, slotLook(form::kWhite, false)),
+      teki3("teki3", 1140, 120, 255, 720, slotLook(form::kWhite, false)),
       teki4("teki4", 1365, 120, 285, 720, slotLook(kOrange, true)),
       teki5("teki5", 1425, 120, 285, 720, slotLook(kOrange, true)),
       teki6("teki6", 1305, 0, 285, 720, slotLook(kRed, true)),
@@ -97,30 +97,34 @@ Form1::Form1(Runtime& runtime, Scheduler& scheduler)
       teki8("teki8", 1065, 120, 285, 720, slotLook(kYellow, true)),
       teki9("teki9", 1005, 120, 285, 720, slotLook(kYellow, true)),
       jiki("jiki", 0, 8040, 11055, 1335, jikiLook()),
-      nokori("nokori", 8880, 0, 735, 375, labelLook({Colour::rgb(0, 192, 0), 14.25F}), u"残り ："),
-      nokori2("nokori2", 9720, 360, 1335, 975, labelLook({Colour::rgb(0, 255, 255), 27.75F})),
+      nokori("nokori", 8880, 0, 735, 375, labelLook({form::Colour::rgb(0, 192, 0), 14.25F}),
+             u"残り ："),
+      nokori2("nokori2", 9720, 360, 1335, 975, labelLook({form::Colour::rgb(0, 255, 255), 27.75F})),
       gameover("gameover", 2280, 1800, 6630, 960, labelLook({kRed, 48.0F, true, true, true, true}),
                u"ゲームオーバー"),
       ouen("ouen", 2160, 3000, 6375, 1095,
-           labelLook({Colour::rgb(255, 128, 255), 48.0F, true, true, true}), u"ラスト１０！"),
+           labelLook({form::Colour::rgb(255, 128, 255), 48.0F, true, true, true}), u"ラスト１０！"),
       kekka("kekka", 4920, 4080, 2055, 615,
-            labelLook({Colour::rgb(128, 128, 255), 24.0F, false, true}), u"タイムは"),
-      kekkaT("kekkaT", 5160, 4800, 330, 960, labelLook({kWhite, 48.0F, true, false, false, true})),
+            labelLook({form::Colour::rgb(128, 128, 255), 24.0F, false, true}), u"タイムは"),
+      kekkaT("kekkaT", 5160, 4800, 330, 960,
+             labelLook({form::kWhite, 48.0F, true, false, false, true})),
       kekka2("kekka2", 3960, 6000, 3735, 735, labelLook({kMagenta, 30.0F, false, true}),
              u"パスワードは"),
-      kekkaP("kekkaP", 5400, 6960, 255, 720, labelLook({kWhite, 36.0F, false, false, true, true})),
+      kekkaP("kekkaP", 5400, 6960, 255, 720,
+             labelLook({form::kWhite, 36.0F, false, false, true, true})),
       hozon("hozon", 3720, 8160, 3975, 975, hozonLook(), u"保存する"),
       title("title", 480, 1200, 10575, 2295, titleLook(), u"Ｖｅｌｍｏ"),
-      norstart("norstart", 3960, 4560, 3135, 1095,
-               labelLook({Colour::rgb(0, 255, 0), 48.0F, true, false, false, false, kPointer}),
-               u"Normal"),
+      norstart(
+          "norstart", 3960, 4560, 3135, 1095,
+          labelLook({form::Colour::rgb(0, 255, 0), 48.0F, true, false, false, false, kPointer}),
+          u"Normal"),
       marestart("marestart", 3960, 5640, 4215, 975,
                 labelLook({kOrange, 48.0F, true, false, false, false, kPointer}), u"NightMare"),
       hellstart("hellstart", 3960, 6720, 3015, 975,
                 labelLook({kRed, 48.0F, true, false, false, false, kPointer}), u"HeLL"),
       exstart("exstart", 3960, 8040, 4215, 1095,
               labelLook({kYellow, 48.0F, true, false, false, false, kPointer}), u"Extreme"),
-      bomb("bomb", 8640, 8400, 555, 735, pictureLook("bomb.png", kBlack)),
+      bomb("bomb", 8640, 8400, 555, 735, pictureLook("bomb.png", form::kBlack)),
       time("time", 9240, 8160, 750, 750, pictureLook("time.png", std::nullopt)),
       kigouka("kigouka", 9960, 8400, 1020, 600, pictureLook("kigouka.png", kMenuText)),
       shori("shori", 10, false),
@@ -134,13 +138,13 @@ Form1::Form1(Runtime& runtime, Scheduler& scheduler)
     teki.setVisible(false);
     jiki.setVisible(false);
     jiki.setEnabled(false);
-    for (Element* hidden :
-         std::initializer_list<Element*>{&nokori, &gameover, &ouen, &kekka, &kekkaT, &kekka2,
-                                         &kekkaP, &hozon, &exstart, &bomb, &time, &kigouka}) {
+    for (form::Element* hidden :
+         std::initializer_list<form::Element*>{&nokori, &gameover, &ouen, &kekka, &kekkaT, &kekka2,
+                                               &kekkaP, &hozon, &exstart, &bomb, &time, &kigouka}) {
         hidden->setVisible(false);
     }
 
-    for (Element* element : std::initializer_list<Element*>{
+    for (form::Element* element : std::initializer_list<form::Element*>{
              &teki,      &teki2,     &teki3,   &teki4,  &teki5,   &teki6,    &teki7,
              &teki8,     &teki9,     &jiki,    &nokori, &nokori2, &gameover, &ouen,
              &kekka,     &kekkaT,    &kekka2,  &kekkaP, &hozon,   &title,    &norstart,

@@ -3,17 +3,17 @@
 #include <array>
 #include <cstdint>
 
+#include "form/CommandButton.h"
+#include "form/Label.h"
+#include "form/PictureBox.h"
+#include "form/Scheduler.h"
+#include "form/TextBox.h"
+#include "form/Timer.h"
+#include "form/Window.h"
 #include "menus/MenuBar.h"
 #include "menus/VersionWindow.h"
 #include "music/Module1.h"
-#include "platform/CommandButton.h"
-#include "platform/Label.h"
-#include "platform/PictureBox.h"
 #include "platform/Runtime.h"
-#include "platform/Scheduler.h"
-#include "platform/TextBox.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
 #include "play/GameState.h"
 
 namespace velmo::play {
@@ -29,13 +29,13 @@ class Form1 {
   public:
     // Builds the elements in their design state and adds the three timers to
     // the scheduler (`shori`, `Timer1`, `Timer2`, in that order).
-    Form1(Runtime& runtime, Scheduler& scheduler);
+    Form1(Runtime& runtime, form::Scheduler& scheduler);
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
     // The main window model: its elements in design order and its two menus.
-    Window& window() { return form_; }
+    form::Window& window() { return form_; }
     // The about box model.
     menus::VersionWindow& versionWindow() { return version; }
 
@@ -45,43 +45,43 @@ class Form1 {
 
   private:
     Runtime runtime_;
-    Scheduler& scheduler_;
-    Window form_;  // `Form1`: the main window
+    form::Scheduler& scheduler_;
+    form::Window form_;  // `Form1`: the main window
 
   public:
-    Label teki;           // `teki`: word slot 1
-    Label teki2;          // `teki2`: word slot 2
-    Label teki3;          // `teki3`: word slot 3
-    Label teki4;          // `teki4`: word slot 4
-    Label teki5;          // `teki5`: word slot 5
-    Label teki6;          // `teki6`: word slot 6
-    Label teki7;          // `teki7`: word slot 7
-    Label teki8;          // `teki8`: word slot 8
-    Label teki9;          // `teki9`: word slot 9
-    TextBox jiki;         // `jiki`: the input box the player types into
-    Label nokori;         // `nokori`: the caption of the remaining count
-    Label nokori2;        // `nokori2`: the remaining count
-    Label gameover;       // `gameover`: the game-over or level-clear caption
-    Label ouen;           // `ouen`: the last-ten banner
-    Label kekka;          // `kekka`: the caption of the time
-    Label kekkaT;         // `kekkaT`: the level's time in seconds
-    Label kekka2;         // `kekka2`: the caption of the password
-    Label kekkaP;         // `kekkaP`: the password
-    CommandButton hozon;  // `hozon`: saves the record line
-    Label title;          // `title`: the large title
-    Label norstart;       // `norstart`: title-screen start of Normal
-    Label marestart;      // `marestart`: title-screen start of NightMare
-    Label hellstart;      // `hellstart`: title-screen start of HeLL
-    Label exstart;        // `exstart`: the hidden start of Extreme
-    PictureBox bomb;      // `bomb`: the F1 power-up is available
-    PictureBox time;      // `time`: the F2 power-up is available
-    PictureBox kigouka;   // `kigouka`: the F3 power-up is available
-    Timer shori;          // `shori`: the 10 ms game tick
-    Timer Timer1;         // `Timer1`: the seconds clock
-    Timer Timer2;         // `Timer2`: the title and banner animation
+    form::Label teki;           // `teki`: word slot 1
+    form::Label teki2;          // `teki2`: word slot 2
+    form::Label teki3;          // `teki3`: word slot 3
+    form::Label teki4;          // `teki4`: word slot 4
+    form::Label teki5;          // `teki5`: word slot 5
+    form::Label teki6;          // `teki6`: word slot 6
+    form::Label teki7;          // `teki7`: word slot 7
+    form::Label teki8;          // `teki8`: word slot 8
+    form::Label teki9;          // `teki9`: word slot 9
+    form::TextBox jiki;         // `jiki`: the input box the player types into
+    form::Label nokori;         // `nokori`: the caption of the remaining count
+    form::Label nokori2;        // `nokori2`: the remaining count
+    form::Label gameover;       // `gameover`: the game-over or level-clear caption
+    form::Label ouen;           // `ouen`: the last-ten banner
+    form::Label kekka;          // `kekka`: the caption of the time
+    form::Label kekkaT;         // `kekkaT`: the level's time in seconds
+    form::Label kekka2;         // `kekka2`: the caption of the password
+    form::Label kekkaP;         // `kekkaP`: the password
+    form::CommandButton hozon;  // `hozon`: saves the record line
+    form::Label title;          // `title`: the large title
+    form::Label norstart;       // `norstart`: title-screen start of Normal
+    form::Label marestart;      // `marestart`: title-screen start of NightMare
+    form::Label hellstart;      // `hellstart`: title-screen start of HeLL
+    form::Label exstart;        // `exstart`: the hidden start of Extreme
+    form::PictureBox bomb;      // `bomb`: the F1 power-up is available
+    form::PictureBox time;      // `time`: the F2 power-up is available
+    form::PictureBox kigouka;   // `kigouka`: the F3 power-up is available
+    form::Timer shori;          // `shori`: the 10 ms game tick
+    form::Timer Timer1;         // `Timer1`: the seconds clock
+    form::Timer Timer2;         // `Timer2`: the title and banner animation
 
     // Slots 1 to 9 (`teki` .. `teki9`) by index 0 to 8.
-    std::array<Label*, 9> slots;
+    std::array<form::Label*, 9> slots;
 
     menus::MenuBar menuBar;        // the menu bar with `menu` and `help`
     menus::VersionWindow version;  // `version`: the about box

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/DateTime.h"
-#include "platform/Text.h"
+#include "text/DateTime.h"
+#include "text/Text.h"
 
 namespace velmo::play {
 

@@ -2,7 +2,7 @@
 #include "play/Layout.h"
 #include "play/Levels.h"
 
-#include "platform/NumberText.h"
+#include "text/NumberText.h"
 
 namespace velmo::play {
 

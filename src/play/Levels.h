@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Text.h"
+#include "text/Text.h"
 
 namespace velmo::play {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/AnsiCodec.h"
-#include "platform/NumberText.h"
+#include "text/AnsiCodec.h"
+#include "text/NumberText.h"
 
 namespace velmo::play {
 

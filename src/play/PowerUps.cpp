@@ -13,13 +13,13 @@ constexpr std::int16_t kSymbolChoices = 22;
 // element unchanged.
 void Form1::onKeyDown(std::int16_t keyCode, std::int16_t shift) {
     if (title.visible()) {
-        if ((shift & kAltMask) != 0) {
+        if ((shift & form::kAltMask) != 0) {
             state.altflag = kTrue;
         }
-        if ((shift & kShiftMask) != 0) {
+        if ((shift & form::kShiftMask) != 0) {
             state.shiftflag = kTrue;
         }
-        if ((shift & kCtrlMask) != 0) {
+        if ((shift & form::kCtrlMask) != 0) {
             state.ctrlflag = kTrue;
         }
         if (state.altflag == kTrue && state.shiftflag == kTrue && state.ctrlflag == kTrue) {
@@ -28,21 +28,21 @@ void Form1::onKeyDown(std::int16_t keyCode, std::int16_t shift) {
         }
     }
 
-    if (bomb.visible() && keyCode == kKeyF1) {
-        form_.setBackColour(kWhite);
-        for (Label* slot : slots) {
+    if (bomb.visible() && keyCode == form::kKeyF1) {
+        form_.setBackColour(form::kWhite);
+        for (form::Label* slot : slots) {
             slot->setCaption(u"");
         }
         bomb.setVisible(false);
     }
 
-    if (time.visible() && state.ugoki == kTrue && keyCode == kKeyF2) {
+    if (time.visible() && state.ugoki == kTrue && keyCode == form::kKeyF2) {
         state.ugoki = kFalse;
     }
 
-    if (kigouka.visible() && keyCode == kKeyF3) {
+    if (kigouka.visible() && keyCode == form::kKeyF3) {
         runtime_.random.randomize();
-        for (Label* slot : slots) {
+        for (form::Label* slot : slots) {
             const auto index = 1 + drawBelow(runtime_.random, kSymbolChoices);
             slot->setCaption(state.kigou[static_cast<std::size_t>(index)]);
         }

@@ -1,11 +1,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/AnsiCodec.h"
-#include "platform/NumberText.h"
 #include "play/Form1.h"
 #include "play/Levels.h"
 #include "play/Password.h"
+#include "text/AnsiCodec.h"
+#include "text/NumberText.h"
 
 namespace velmo::play {
 namespace {

@@ -10,7 +10,7 @@ namespace velmo::play {
 // its Left, re-seed and draw its word. Its visibility is left alone.
 void Form1::hassei(int slot) {
     const auto index = static_cast<std::size_t>(slot - 1);
-    Label& label = *slots[index];
+    form::Label& label = *slots[index];
     label.setTop(kSpawnTop[index]);
 
     runtime_.random.randomize();

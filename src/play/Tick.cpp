@@ -49,13 +49,13 @@ void Form1::onShoriTimer() {
         }
 
         if (std::any_of(slots.begin(), slots.end(),
-                        [](const Label* slot) { return slot->top() >= kWarningLine; })) {
+                        [](const form::Label* slot) { return slot->top() >= kWarningLine; })) {
             runtime_.beeper.beep();
         }
     }
 
     if (std::any_of(slots.begin(), slots.end(),
-                    [](const Label* slot) { return slot->top() >= kGameOverLine; })) {
+                    [](const form::Label* slot) { return slot->top() >= kGameOverLine; })) {
         gameOverSequence();
     }
     levelResults();
@@ -65,7 +65,7 @@ void Form1::onShoriTimer() {
 // of k times the group's multiplier (1 for slots 1 to 3).
 void Form1::fall(int slot, double multiplier) {
     state.rakka = static_cast<std::int16_t>(drawBelow(runtime_.random, state.hayasa));
-    Label& label = *slots[static_cast<std::size_t>(slot - 1)];
+    form::Label& label = *slots[static_cast<std::size_t>(slot - 1)];
     const double step = std::floor(state.rakka * multiplier);
     label.setTop(label.top() + static_cast<float>(step));
 }
@@ -86,7 +86,7 @@ void Form1::gameOverSequence() {
 }
 
 void Form1::clearPlayField() {
-    for (Label* slot : slots) {
+    for (form::Label* slot : slots) {
         slot->setVisible(false);
     }
     bomb.setVisible(false);

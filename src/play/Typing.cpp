@@ -1,5 +1,5 @@
-#include "platform/NumberText.h"
 #include "play/Form1.h"
+#include "text/NumberText.h"
 
 namespace velmo::play {
 
@@ -7,7 +7,7 @@ namespace velmo::play {
 // whole text is cleared. The text is read afresh for every slot, and
 // `gekiha` empties it, so one change clears at most one slot.
 void Form1::onJikiChange() {
-    for (Label* slot : slots) {
+    for (form::Label* slot : slots) {
         if (jiki.text() != slot->caption()) {
             continue;
         }

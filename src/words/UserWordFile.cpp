@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AnsiCodec.h"
-#include "platform/NumberText.h"
+#include "text/AnsiCodec.h"
+#include "text/NumberText.h"
 
 namespace velmo::words {
 

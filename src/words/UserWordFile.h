@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/FileSystem.h"
-#include "platform/Text.h"
+#include "text/Text.h"
 
 namespace velmo::words {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Colour.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "form/Colour.h"
+#include "form/Window.h"
+#include "text/Text.h"
 
 namespace velmo::menus {
 namespace {
@@ -21,9 +21,9 @@ struct Row {
 };
 
 // The tree as the window sees it, walked depth first in display order.
-void flatten(const MenuItem& item, int depth, std::vector<Row>& rows) {
+void flatten(const form::MenuItem& item, int depth, std::vector<Row>& rows) {
     rows.push_back({depth, item.name(), item.caption(), item.shortcutLetter(), item.isSeparator()});
-    for (const MenuItem* child : item.children()) {
+    for (const form::MenuItem* child : item.children()) {
         flatten(*child, depth + 1, rows);
     }
 }
@@ -46,11 +46,12 @@ const Row kTree[] = {
 
 TEST(MenuBarTest, WindowCarriesTheWholeTreeInDisplayOrder) {
     MenuBar bar;
-    Window window("Form1", u"Velmo", 10980, 9300, Colour::system(SystemColour::WindowText));
+    form::Window window("Form1", u"Velmo", 10980, 9300,
+                        form::Colour::system(form::SystemColour::WindowText));
     bar.addTo(window);
 
     std::vector<Row> rows;
-    for (const MenuItem* top : window.menus()) {
+    for (const form::MenuItem* top : window.menus()) {
         flatten(*top, 0, rows);
     }
     ASSERT_EQ(rows.size(), std::size(kTree));
@@ -66,9 +67,9 @@ TEST(MenuBarTest, WindowCarriesTheWholeTreeInDisplayOrder) {
 
 TEST(MenuBarTest, MembersAreTheItemsOfTheTreeAndAllStartEnabled) {
     MenuBar bar;
-    const MenuItem* members[] = {&bar.menu,     &bar.startg, &bar.practice, &bar.normal, &bar.night,
-                                 &bar.hell,     &bar.user,   &bar.kubun,    &bar.endg,   &bar.help,
-                                 &bar.readhelp, &bar.kubun2, &bar.jouhou};
+    const form::MenuItem* members[] = {
+        &bar.menu,  &bar.startg, &bar.practice, &bar.normal,   &bar.night,  &bar.hell,  &bar.user,
+        &bar.kubun, &bar.endg,   &bar.help,     &bar.readhelp, &bar.kubun2, &bar.jouhou};
     for (std::size_t i = 0; i < std::size(members); ++i) {
         SCOPED_TRACE(kTree[i].name);
         EXPECT_EQ(members[i]->name(), kTree[i].name);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Colour.h"
-#include "platform/Label.h"
+#include "form/Colour.h"
+#include "form/Label.h"
 
 namespace velmo::menus {
 namespace {
@@ -20,7 +20,7 @@ TEST(VersionWindowTest, WindowIsAFixedCentredBox) {
     EXPECT_EQ(box.caption(), u"Velmo\u3000\u30D0\u30FC\u30B8\u30E7\u30F3\u60C5\u5831");
     EXPECT_EQ(box.clientWidth(), 4245.0F);
     EXPECT_EQ(box.clientHeight(), 1980.0F);
-    EXPECT_EQ(box.backColour(), Colour::system(SystemColour::ActiveBorder));
+    EXPECT_EQ(box.backColour(), form::Colour::system(form::SystemColour::ActiveBorder));
     EXPECT_FALSE(box.style().minimizeBox);
     EXPECT_FALSE(box.style().maximizeBox);
     EXPECT_FALSE(box.style().movable);
@@ -30,8 +30,8 @@ TEST(VersionWindowTest, WindowIsAFixedCentredBox) {
     EXPECT_FALSE(box.loaded());
 }
 
-constexpr Colour kBlue = Colour::rgb(0, 0, 255);
-constexpr Colour kDefault = Colour::system(SystemColour::WindowText);
+constexpr form::Colour kBlue = form::Colour::rgb(0, 0, 255);
+constexpr form::Colour kDefault = form::Colour::system(form::SystemColour::WindowText);
 const Text kRounded = u"HG\u4E38\uFF7A\uFF9E\uFF7C\uFF6F\uFF78M-PRO";  // HG丸ｺﾞｼｯｸM-PRO
 const Text kPGothic = u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";  // ＭＳ Ｐゴシック
 
@@ -43,7 +43,7 @@ struct LabelRow {
     float pointSize;
     bool bold;
     bool underline;
-    Colour fore;
+    form::Colour fore;
 };
 
 const LabelRow kLabels[] = {
@@ -60,14 +60,14 @@ TEST(VersionWindowTest, LabelsHaveTheirPositionsFontsAndColours) {
     ASSERT_EQ(box.elements().size(), std::size(kLabels));
     for (std::size_t i = 0; i < std::size(kLabels); ++i) {
         const LabelRow& row = kLabels[i];
-        const Element& e = *box.elements()[i];
+        const form::Element& e = *box.elements()[i];
         SCOPED_TRACE(row.name);
         EXPECT_EQ(e.name(), row.name);
-        EXPECT_EQ(e.kind(), ElementKind::Label);
+        EXPECT_EQ(e.kind(), form::ElementKind::Label);
         EXPECT_EQ(e.left(), row.left);
         EXPECT_EQ(e.top(), row.top);
         EXPECT_TRUE(e.visible());
-        const Look& look = e.look();
+        const form::Look& look = e.look();
         EXPECT_EQ(look.fontFamily, row.family);
         EXPECT_EQ(look.pointSize, row.pointSize);
         EXPECT_EQ(look.bold, row.bold);
@@ -93,8 +93,8 @@ TEST(VersionWindowTest, LoadWritesTheVersionBesideItsCaption) {
 
 TEST(VersionWindowTest, CreditAndHomeLinesNameOnlyTheProject) {
     VersionWindow box;
-    const Label* lines[] = {&box.Label2, &box.Label3, &box.Label4, &box.Label5};
-    for (const Label* label : lines) {
+    const form::Label* lines[] = {&box.Label2, &box.Label3, &box.Label4, &box.Label5};
+    for (const form::Label* label : lines) {
         SCOPED_TRACE(label->name());
         EXPECT_FALSE(label->caption().empty());
         EXPECT_EQ(label->caption().find(u"http"), Text::npos);

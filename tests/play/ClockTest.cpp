@@ -6,8 +6,8 @@
 namespace velmo::play::test {
 namespace {
 
-constexpr Colour kWhiteRgb = Colour::rgb(255, 255, 255);
-constexpr Colour kBlackRgb = Colour::rgb(0, 0, 0);
+constexpr form::Colour kWhiteRgb = form::Colour::rgb(255, 255, 255);
+constexpr form::Colour kBlackRgb = form::Colour::rgb(0, 0, 0);
 
 class ClockTest : public PlayTest {
   protected:
@@ -47,7 +47,7 @@ TEST_F(ClockTest, StopsAt32767) {
 TEST_F(ClockTest, TimeStopLastsTenTicksCountedFromTheKeyPress) {
     scheduler.advanceBy(700);  // F2 0.3 s before the first clock tick
     const std::vector<float> before = tops();
-    f().window().keyDown(kKeyF2, 0);
+    f().window().keyDown(form::kKeyF2, 0);
     EXPECT_EQ(st().ugoki, kFalse);
     EXPECT_TRUE(f().time.visible());
 
@@ -65,7 +65,7 @@ TEST_F(ClockTest, TimeStopLastsTenTicksCountedFromTheKeyPress) {
     EXPECT_EQ(slot(1).caption(), u"");  // not refilled during the stop
     EXPECT_TRUE(f().time.visible());
     // A second F2 during the stop changes nothing.
-    f().window().keyDown(kKeyF2, 0);
+    f().window().keyDown(form::kKeyF2, 0);
     EXPECT_EQ(st().teishi, 9);
 
     scheduler.advanceBy(1);  // t = 10000: the tenth tick ends the stop
@@ -80,12 +80,12 @@ TEST_F(ClockTest, TimeStopLastsTenTicksCountedFromTheKeyPress) {
     ticks(1);
     EXPECT_EQ(slot(1).caption(), u"オリエンテーション");
     EXPECT_EQ(slot(1).top(), -400 + 17);
-    f().window().keyDown(kKeyF2, 0);
+    f().window().keyDown(form::kKeyF2, 0);
     EXPECT_EQ(st().ugoki, kTrue);
 }
 
 TEST_F(ClockTest, LevelEndedInAStopLeavesTheNextLevelAFullStop) {
-    f().window().keyDown(kKeyF2, 0);
+    f().window().keyDown(form::kKeyF2, 0);
     scheduler.advanceBy(3000);
     st().nokorikazu = 0;
     ticks(1);
@@ -95,7 +95,7 @@ TEST_F(ClockTest, LevelEndedInAStopLeavesTheNextLevelAFullStop) {
     f().menuBar.practice.click();
     EXPECT_EQ(st().ugoki, kTrue);
     EXPECT_EQ(st().teishi, 0);
-    f().window().keyDown(kKeyF2, 0);
+    f().window().keyDown(form::kKeyF2, 0);
     scheduler.advanceBy(9000);
     EXPECT_EQ(st().ugoki, kFalse);
     scheduler.advanceBy(1000);
@@ -104,7 +104,7 @@ TEST_F(ClockTest, LevelEndedInAStopLeavesTheNextLevelAFullStop) {
 
 TEST_F(ClockTest, FlashLastsUntilTheNextClockTick) {
     scheduler.advanceBy(990);
-    f().window().keyDown(kKeyF1, 0);
+    f().window().keyDown(form::kKeyF1, 0);
     EXPECT_EQ(f().window().backColour(), kWhiteRgb);
     scheduler.advanceBy(9);
     EXPECT_EQ(f().window().backColour(), kWhiteRgb);
@@ -113,12 +113,12 @@ TEST_F(ClockTest, FlashLastsUntilTheNextClockTick) {
 }
 
 TEST_F(ClockTest, OnlyExactWhiteIsTurnedBlack) {
-    f().window().setBackColour(Colour::rgb(255, 255, 254));
+    f().window().setBackColour(form::Colour::rgb(255, 255, 254));
     scheduler.advanceBy(1000);
-    EXPECT_EQ(f().window().backColour(), Colour::rgb(255, 255, 254));
-    f().window().setBackColour(Colour::system(SystemColour::WindowText));
+    EXPECT_EQ(f().window().backColour(), form::Colour::rgb(255, 255, 254));
+    f().window().setBackColour(form::Colour::system(form::SystemColour::WindowText));
     scheduler.advanceBy(1000);
-    EXPECT_EQ(f().window().backColour(), Colour::system(SystemColour::WindowText));
+    EXPECT_EQ(f().window().backColour(), form::Colour::system(form::SystemColour::WindowText));
 }
 
 TEST_F(ClockTest, WithoutMusicTheClockNeverTouchesTheDevice) {
@@ -127,7 +127,7 @@ TEST_F(ClockTest, WithoutMusicTheClockNeverTouchesTheDevice) {
 }
 
 TEST_F(ClockTest, TitleScreenClockStandsStill) {
-    Scheduler other;
+    form::Scheduler other;
     Form1 fresh(runtime, other);
     fresh.window().load();
     other.advanceBy(5000);

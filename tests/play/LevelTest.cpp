@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "PlayFixture.h"
-#include "platform/Element.h"
-#include "platform/NumberText.h"
+#include "form/Element.h"
+#include "text/NumberText.h"
 
 namespace velmo::play::test {
 namespace {
@@ -188,16 +188,17 @@ TEST_F(LevelTest, HiddenExtremeLabelIsNotClickableUntilShown) {
 }
 
 TEST_F(LevelTest, FirstStartFocusesTheInputBoxAfterShowingAndEnablingIt) {
-    struct Recorder : ElementObserver {
-        std::vector<Property> seen;
-        void propertyChanged(Property p) override { seen.push_back(p); }
+    struct Recorder : form::ElementObserver {
+        std::vector<form::Property> seen;
+        void propertyChanged(form::Property p) override { seen.push_back(p); }
     } recorder;
     load();
     f().jiki.setObserver(&recorder);
     f().menuBar.practice.click();
     f().jiki.setObserver(nullptr);
     EXPECT_EQ(recorder.seen,
-              (std::vector<Property>{Property::Visible, Property::Enabled, Property::Focus}));
+              (std::vector<form::Property>{form::Property::Visible, form::Property::Enabled,
+                                           form::Property::Focus}));
 }
 
 TEST_F(LevelTest, RestartDuringALevelResetsItAndKeepsTheTimersRunning) {
@@ -208,9 +209,9 @@ TEST_F(LevelTest, RestartDuringALevelResetsItAndKeepsTheTimersRunning) {
     ticks(150);  // 1.5 s: one clock tick
     EXPECT_EQ(st().byou, 1);
     f().jiki.setText(u"うさ");
-    f().window().keyDown(kKeyF1, 0);
+    f().window().keyDown(form::kKeyF1, 0);
     EXPECT_FALSE(f().bomb.visible());
-    f().window().keyDown(kKeyF2, 0);
+    f().window().keyDown(form::kKeyF2, 0);
     EXPECT_EQ(st().ugoki, kFalse);
     ticks(100);
     EXPECT_EQ(st().teishi, 1);
@@ -285,7 +286,7 @@ TEST_F(LevelTest, MissingUserFileShowsAMessageAndKeepsTheBuiltInList) {
 
 TEST_F(LevelTest, ExtremeLabelStaysShownAfterTheStart) {
     load();
-    f().window().keyDown(kKeyAlt, kAltMask | kShiftMask | kCtrlMask);
+    f().window().keyDown(form::kKeyAlt, form::kAltMask | form::kShiftMask | form::kCtrlMask);
     ASSERT_TRUE(f().exstart.visible());
     f().exstart.click();
     EXPECT_EQ(st().nanido, 4);
@@ -295,9 +296,9 @@ TEST_F(LevelTest, ExtremeLabelStaysShownAfterTheStart) {
 TEST_F(LevelTest, LevelStartLeavesTheBackgroundAlone) {
     load();
     f().menuBar.practice.click();
-    f().window().keyDown(kKeyF1, 0);
+    f().window().keyDown(form::kKeyF1, 0);
     f().menuBar.practice.click();
-    EXPECT_EQ(f().window().backColour(), Colour::rgb(255, 255, 255));
+    EXPECT_EQ(f().window().backColour(), form::Colour::rgb(255, 255, 255));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class MusicCallsTest : public ::testing::Test {
                     log,
                     services.windows,
                     services.desktop};
-    Scheduler scheduler;
+    form::Scheduler scheduler;
     std::unique_ptr<Form1> form;
 
     void SetUp() override {
@@ -56,7 +56,7 @@ class MusicCallsTest : public ::testing::Test {
         services.random.fallback = 0.0F;
     }
     void fill() {
-        for (Label* s : form->slots) {
+        for (form::Label* s : form->slots) {
             s->setCaption(u"x");
         }
     }
@@ -123,11 +123,11 @@ TEST_F(MusicCallsTest, UnloadStopsAndClosesAfterSavingThePosition) {
 TEST(MusicAbsentTest, NoMusicMeansNoCommandsUntilUnload) {
     TestRuntime services;
     Runtime runtime = services.runtime();
-    Scheduler scheduler;
+    form::Scheduler scheduler;
     Form1 form(runtime, scheduler);
     form.window().load();
     form.menuBar.practice.click();
-    for (Label* s : form.slots) {
+    for (form::Label* s : form.slots) {
         s->setCaption(u"x");
     }
     form.slots[0]->setTop(8040);

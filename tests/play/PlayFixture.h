@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "form/Scheduler.h"
 #include "platform/Runtime.h"
-#include "platform/Scheduler.h"
 #include "play/Form1.h"
 #include "support/TestRuntime.h"
 
@@ -35,7 +35,7 @@ class PlayTest : public ::testing::Test {
   protected:
     TestRuntime services;
     Runtime runtime = services.runtime();
-    Scheduler scheduler;
+    form::Scheduler scheduler;
     std::unique_ptr<Form1> form = std::make_unique<Form1>(runtime, scheduler);
 
     Form1& f() { return *form; }
@@ -43,7 +43,7 @@ class PlayTest : public ::testing::Test {
     void load() { form->window().load(); }
     // Advances the time line by `n` game ticks of 10 ms.
     void ticks(int n) { scheduler.advanceBy(10 * static_cast<std::int64_t>(n)); }
-    Label& slot(int n) { return *form->slots[static_cast<std::size_t>(n - 1)]; }
+    form::Label& slot(int n) { return *form->slots[static_cast<std::size_t>(n - 1)]; }
 
     // Scripts the two draws of one spawn.
     void scriptSpawn(int left, int word) {
@@ -52,28 +52,28 @@ class PlayTest : public ::testing::Test {
 
     // Gives every slot a caption so that no tick refills one.
     void fillSlots(const char16_t* word = u"ダミー") {
-        for (Label* s : form->slots) {
+        for (form::Label* s : form->slots) {
             s->setCaption(word);
         }
     }
 
     std::vector<Text> captions() {
         std::vector<Text> out;
-        for (Label* s : form->slots) {
+        for (form::Label* s : form->slots) {
             out.push_back(s->caption());
         }
         return out;
     }
     std::vector<float> tops() {
         std::vector<float> out;
-        for (Label* s : form->slots) {
+        for (form::Label* s : form->slots) {
             out.push_back(s->top());
         }
         return out;
     }
     std::vector<bool> visibility() {
         std::vector<bool> out;
-        for (Label* s : form->slots) {
+        for (form::Label* s : form->slots) {
             out.push_back(s->visible());
         }
         return out;

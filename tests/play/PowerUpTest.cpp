@@ -6,7 +6,7 @@
 namespace velmo::play::test {
 namespace {
 
-constexpr Colour kWhiteRgb = Colour::rgb(255, 255, 255);
+constexpr form::Colour kWhiteRgb = form::Colour::rgb(255, 255, 255);
 
 class PowerUpTest : public PlayTest {
   protected:
@@ -21,7 +21,7 @@ class PowerUpTest : public PlayTest {
 
 TEST_F(PowerUpTest, BombWipesAllNineCaptionsOncePerLevel) {
     const std::vector<float> before = tops();
-    f().window().keyDown(kKeyF1, kShiftMask);  // modifiers do not matter
+    f().window().keyDown(form::kKeyF1, form::kShiftMask);  // modifiers do not matter
     EXPECT_EQ(captions(), std::vector<Text>(9, u""));
     EXPECT_EQ(f().window().backColour(), kWhiteRgb);
     EXPECT_FALSE(f().bomb.visible());
@@ -39,7 +39,7 @@ TEST_F(PowerUpTest, BombWipesAllNineCaptionsOncePerLevel) {
     EXPECT_EQ(slot(3).top(), -900);
 
     slot(1).setCaption(u"残る");
-    f().window().keyDown(kKeyF1, 0);
+    f().window().keyDown(form::kKeyF1, 0);
     EXPECT_EQ(slot(1).caption(), u"残る");
 }
 
@@ -49,7 +49,7 @@ TEST_F(PowerUpTest, SymbolsGoIntoAllNineSlotsWithOneReseed) {
     // Draws giving symbol entries 1, 2, 6, 10, 11, 12, 22, 21 and 1.
     services.random.script({0.0F, drawFor(1, 22), drawFor(5, 22), drawFor(9, 22), drawFor(10, 22),
                             drawFor(11, 22), 0.99999994F, drawFor(20, 22), 0.01F});
-    f().window().keyDown(kKeyF3, kCtrlMask);
+    f().window().keyDown(form::kKeyF3, form::kCtrlMask);
     EXPECT_EQ(captions(),
               (std::vector<Text>{u"！", u"＃", u"｝", u"～", u"￥", u"「", u"＊", u"＋", u"！"}));
     EXPECT_EQ(services.random.log,
@@ -70,33 +70,33 @@ TEST_F(PowerUpTest, SymbolsGoIntoAllNineSlotsWithOneReseed) {
     EXPECT_EQ(slot(9).caption(), u"！");
 
     services.random.log.clear();
-    f().window().keyDown(kKeyF3, 0);
+    f().window().keyDown(form::kKeyF3, 0);
     EXPECT_TRUE(services.random.log.empty());
 }
 
 TEST_F(PowerUpTest, BombEmptiesTheStartCaption) {
     f().menuBar.night.click();
     EXPECT_EQ(slot(1).caption(), u"スタート！");
-    f().window().keyDown(kKeyF1, 0);
+    f().window().keyDown(form::kKeyF1, 0);
     EXPECT_EQ(slot(1).caption(), u"");
 }
 
 TEST_F(PowerUpTest, BombDuringAStopLeavesTheSlotsEmptyUntilItEnds) {
-    f().window().keyDown(kKeyF2, 0);
-    f().window().keyDown(kKeyF1, 0);
+    f().window().keyDown(form::kKeyF2, 0);
+    f().window().keyDown(form::kKeyF1, 0);
     scheduler.advanceBy(5000);
     EXPECT_EQ(captions(), std::vector<Text>(9, u""));
 }
 
 TEST_F(PowerUpTest, EveryLevelStartMakesThemAvailableAgain) {
-    f().window().keyDown(kKeyF1, 0);
-    f().window().keyDown(kKeyF3, 0);
-    f().window().keyDown(kKeyF2, 0);
+    f().window().keyDown(form::kKeyF1, 0);
+    f().window().keyDown(form::kKeyF3, 0);
+    f().window().keyDown(form::kKeyF2, 0);
     f().menuBar.practice.click();
     EXPECT_TRUE(f().bomb.visible());
     EXPECT_TRUE(f().time.visible());
     EXPECT_TRUE(f().kigouka.visible());
-    f().window().keyDown(kKeyF3, 0);
+    f().window().keyDown(form::kKeyF3, 0);
     EXPECT_FALSE(f().kigouka.visible());
 }
 
@@ -115,19 +115,19 @@ using TitleKeysTest = PlayTest;
 
 TEST_F(TitleKeysTest, PowerUpsDoNothingOnTheTitleScreen) {
     load();
-    f().window().keyDown(kKeyF1, 0);
-    f().window().keyDown(kKeyF3, 0);
-    EXPECT_EQ(f().window().backColour(), Colour::system(SystemColour::WindowText));
+    f().window().keyDown(form::kKeyF1, 0);
+    f().window().keyDown(form::kKeyF3, 0);
+    EXPECT_EQ(f().window().backColour(), form::Colour::system(form::SystemColour::WindowText));
     EXPECT_TRUE(services.random.log.empty());
 }
 
 TEST_F(TitleKeysTest, ChordOfSeparatePressesRevealsExtremeWithOneBeep) {
     load();
-    f().window().keyDown(kKeyAlt, kAltMask);
-    f().window().keyDown(kKeyShift, kShiftMask);
+    f().window().keyDown(form::kKeyAlt, form::kAltMask);
+    f().window().keyDown(form::kKeyShift, form::kShiftMask);
     EXPECT_FALSE(f().exstart.visible());
     EXPECT_EQ(services.beeper.beeps, 0);
-    f().window().keyDown(kKeyControl, kCtrlMask);
+    f().window().keyDown(form::kKeyControl, form::kCtrlMask);
     EXPECT_TRUE(f().exstart.visible());
     EXPECT_EQ(services.beeper.beeps, 1);
     // Every later key on the title screen beeps again.
@@ -138,10 +138,10 @@ TEST_F(TitleKeysTest, ChordOfSeparatePressesRevealsExtremeWithOneBeep) {
 
 TEST_F(TitleKeysTest, ChordIsIgnoredAfterTheFirstLevelStart) {
     load();
-    f().window().keyDown(kKeyAlt, kAltMask);
-    f().window().keyDown(kKeyShift, kShiftMask);
+    f().window().keyDown(form::kKeyAlt, form::kAltMask);
+    f().window().keyDown(form::kKeyShift, form::kShiftMask);
     f().menuBar.practice.click();
-    f().window().keyDown(kKeyControl, kCtrlMask);
+    f().window().keyDown(form::kKeyControl, form::kCtrlMask);
     EXPECT_EQ(st().ctrlflag, kFalse);
     EXPECT_FALSE(f().exstart.visible());
     EXPECT_EQ(services.beeper.beeps, 0);
@@ -149,11 +149,11 @@ TEST_F(TitleKeysTest, ChordIsIgnoredAfterTheFirstLevelStart) {
 
 TEST_F(TitleKeysTest, ModifiersHeldWithOtherKeysCount) {
     load();
-    f().window().keyDown(78, kCtrlMask | kShiftMask);  // a menu shortcut with Shift
+    f().window().keyDown(78, form::kCtrlMask | form::kShiftMask);  // a menu shortcut with Shift
     EXPECT_EQ(st().ctrlflag, kTrue);
     EXPECT_EQ(st().shiftflag, kTrue);
     EXPECT_EQ(st().altflag, kFalse);
-    f().window().keyDown(kKeyAlt, kAltMask | kCtrlMask);
+    f().window().keyDown(form::kKeyAlt, form::kAltMask | form::kCtrlMask);
     EXPECT_TRUE(f().exstart.visible());
     EXPECT_EQ(services.beeper.beeps, 1);
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "PlayFixture.h"
-#include "platform/NumberText.h"
 #include "play/Levels.h"
+#include "text/NumberText.h"
 
 namespace velmo::play::test {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(ResultsTest, NormalLevelClearedByTypingEveryWord) {
     int word = 1;
     for (int cleared = 1; cleared <= 30; ++cleared) {
         // The lowest word on the screen is typed first.
-        Label* lowest = nullptr;
+        form::Label* lowest = nullptr;
         for (int n = 1; n <= 3; ++n) {
             if (!slot(n).caption().empty() &&
                 (lowest == nullptr || slot(n).top() > lowest->top())) {

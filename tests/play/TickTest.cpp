@@ -224,7 +224,7 @@ TEST_F(TickTest, TimeStopKeepsTheGameOverTestButSkipsTheWarning) {
     load();
     f().menuBar.practice.click();
     fillSlots();
-    f().window().keyDown(kKeyF2, 0);
+    f().window().keyDown(form::kKeyF2, 0);
     slot(1).setTop(8040);
     ticks(1);
     EXPECT_EQ(services.beeper.beeps, 1);  // only the game-over beep

@@ -5,27 +5,27 @@
 #include <vector>
 
 #include "PlayFixture.h"
-#include "platform/CommandButton.h"
-#include "platform/Label.h"
+#include "form/CommandButton.h"
+#include "form/Label.h"
 
 namespace velmo::play::test {
 namespace {
 
-constexpr Colour kWhiteRgb = Colour::rgb(255, 255, 255);
-constexpr Colour kOrange = Colour::rgb(255, 128, 0);
-constexpr Colour kRed = Colour::rgb(255, 0, 0);
-constexpr Colour kYellow = Colour::rgb(255, 255, 0);
-constexpr Colour kMagenta = Colour::rgb(255, 0, 255);
-constexpr Colour kDefaultText = Colour::system(SystemColour::WindowText);
-constexpr Colour kMenuText = Colour::system(SystemColour::MenuText);
+constexpr form::Colour kWhiteRgb = form::Colour::rgb(255, 255, 255);
+constexpr form::Colour kOrange = form::Colour::rgb(255, 128, 0);
+constexpr form::Colour kRed = form::Colour::rgb(255, 0, 0);
+constexpr form::Colour kYellow = form::Colour::rgb(255, 255, 0);
+constexpr form::Colour kMagenta = form::Colour::rgb(255, 0, 255);
+constexpr form::Colour kDefaultText = form::Colour::system(form::SystemColour::WindowText);
+constexpr form::Colour kMenuText = form::Colour::system(form::SystemColour::MenuText);
 const Text kPGothic = u"ＭＳ Ｐゴシック";
 
 struct ElementRow {
     std::string name;
-    ElementKind kind;
+    form::ElementKind kind;
     float left, top, width, height;
-    Colour fore;
-    std::optional<Colour> back;
+    form::Colour fore;
+    std::optional<form::Colour> back;
     Text font;
     float points;
     bool bold, italic, centred, autoSize;
@@ -36,7 +36,7 @@ struct ElementRow {
 
 // The design table of the main window, in declaration order.
 const std::vector<ElementRow>& designTable() {
-    using K = ElementKind;
+    using K = form::ElementKind;
     // clang-format off
     static const std::vector<ElementRow> kRows = {
         {"teki", K::Label, 240, 240, 2805, 720, kWhiteRgb, {}, kPGothic, 36, true, false, true, true, "", "", false, true, u""},
@@ -49,21 +49,21 @@ const std::vector<ElementRow>& designTable() {
         {"teki8", K::Label, 1065, 120, 285, 720, kYellow, {}, kPGothic, 36, true, false, true, true, "", "", true, true, u""},
         {"teki9", K::Label, 1005, 120, 285, 720, kYellow, {}, kPGothic, 36, true, false, true, true, "", "", true, true, u""},
         {"jiki", K::TextBox, 0, 8040, 11055, 1335, kWhiteRgb, kMenuText, kPGothic, 36, false, false, false, false, "", "", false, false, u""},
-        {"nokori", K::Label, 8880, 0, 735, 375, Colour::rgb(0, 192, 0), {}, kPGothic, 14.25F, false, false, false, false, "", "", false, true, u"残り ："},
-        {"nokori2", K::Label, 9720, 360, 1335, 975, Colour::rgb(0, 255, 255), {}, kPGothic, 27.75F, false, false, false, false, "", "", true, true, u""},
+        {"nokori", K::Label, 8880, 0, 735, 375, form::Colour::rgb(0, 192, 0), {}, kPGothic, 14.25F, false, false, false, false, "", "", false, true, u"残り ："},
+        {"nokori2", K::Label, 9720, 360, 1335, 975, form::Colour::rgb(0, 255, 255), {}, kPGothic, 27.75F, false, false, false, false, "", "", true, true, u""},
         {"gameover", K::Label, 2280, 1800, 6630, 960, kRed, {}, kPGothic, 48, true, true, true, true, "", "", false, true, u"ゲームオーバー"},
-        {"ouen", K::Label, 2160, 3000, 6375, 1095, Colour::rgb(255, 128, 255), {}, kPGothic, 48, true, true, true, false, "", "", false, true, u"ラスト１０！"},
-        {"kekka", K::Label, 4920, 4080, 2055, 615, Colour::rgb(128, 128, 255), {}, kPGothic, 24, false, true, false, false, "", "", false, true, u"タイムは"},
+        {"ouen", K::Label, 2160, 3000, 6375, 1095, form::Colour::rgb(255, 128, 255), {}, kPGothic, 48, true, true, true, false, "", "", false, true, u"ラスト１０！"},
+        {"kekka", K::Label, 4920, 4080, 2055, 615, form::Colour::rgb(128, 128, 255), {}, kPGothic, 24, false, true, false, false, "", "", false, true, u"タイムは"},
         {"kekkaT", K::Label, 5160, 4800, 330, 960, kWhiteRgb, {}, kPGothic, 48, true, false, false, true, "", "", false, true, u""},
         {"kekka2", K::Label, 3960, 6000, 3735, 735, kMagenta, {}, kPGothic, 30, false, true, false, false, "", "", false, true, u"パスワードは"},
         {"kekkaP", K::Label, 5400, 6960, 255, 720, kWhiteRgb, {}, kPGothic, 36, false, false, true, true, "", "", false, true, u""},
-        {"hozon", K::CommandButton, 3720, 8160, 3975, 975, kDefaultText, Colour::system(SystemColour::ButtonFace), u"ＭＳ ゴシック", 18, true, false, false, false, "pointer.png", "", false, true, u"保存する"},
+        {"hozon", K::CommandButton, 3720, 8160, 3975, 975, kDefaultText, form::Colour::system(form::SystemColour::ButtonFace), u"ＭＳ ゴシック", 18, true, false, false, false, "pointer.png", "", false, true, u"保存する"},
         {"title", K::Label, 480, 1200, 10575, 2295, kMagenta, {}, u"HG創英角ﾎﾟｯﾌﾟ体", 95.25F, true, true, false, false, "", "", true, true, u"Ｖｅｌｍｏ"},
-        {"norstart", K::Label, 3960, 4560, 3135, 1095, Colour::rgb(0, 255, 0), {}, kPGothic, 48, true, false, false, false, "pointer.png", "", true, true, u"Normal"},
+        {"norstart", K::Label, 3960, 4560, 3135, 1095, form::Colour::rgb(0, 255, 0), {}, kPGothic, 48, true, false, false, false, "pointer.png", "", true, true, u"Normal"},
         {"marestart", K::Label, 3960, 5640, 4215, 975, kOrange, {}, kPGothic, 48, true, false, false, false, "pointer.png", "", true, true, u"NightMare"},
         {"hellstart", K::Label, 3960, 6720, 3015, 975, kRed, {}, kPGothic, 48, true, false, false, false, "pointer.png", "", true, true, u"HeLL"},
         {"exstart", K::Label, 3960, 8040, 4215, 1095, kYellow, {}, kPGothic, 48, true, false, false, false, "pointer.png", "", false, true, u"Extreme"},
-        {"bomb", K::PictureBox, 8640, 8400, 555, 735, kDefaultText, Colour::rgb(0, 0, 0), kPGothic, 9, false, false, false, false, "", "bomb.png", false, true, u""},
+        {"bomb", K::PictureBox, 8640, 8400, 555, 735, kDefaultText, form::Colour::rgb(0, 0, 0), kPGothic, 9, false, false, false, false, "", "bomb.png", false, true, u""},
         {"time", K::PictureBox, 9240, 8160, 750, 750, kDefaultText, {}, kPGothic, 9, false, false, false, false, "", "time.png", false, true, u""},
         {"kigouka", K::PictureBox, 9960, 8400, 1020, 600, kDefaultText, kMenuText, kPGothic, 9, false, false, false, false, "", "kigouka.png", false, true, u""},
     };
@@ -71,14 +71,14 @@ const std::vector<ElementRow>& designTable() {
     return kRows;
 }
 
-Text captionOf(const Element& element) {
-    if (const auto* label = dynamic_cast<const Label*>(&element)) {
+Text captionOf(const form::Element& element) {
+    if (const auto* label = dynamic_cast<const form::Label*>(&element)) {
         return label->caption();
     }
-    if (const auto* button = dynamic_cast<const CommandButton*>(&element)) {
+    if (const auto* button = dynamic_cast<const form::CommandButton*>(&element)) {
         return button->caption();
     }
-    if (const auto* box = dynamic_cast<const TextBox*>(&element)) {
+    if (const auto* box = dynamic_cast<const form::TextBox*>(&element)) {
         return box->text();
     }
     return {};
@@ -92,7 +92,7 @@ TEST_F(WindowTest, ElementsFollowTheDesignTableInOrder) {
     ASSERT_EQ(elements.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ElementRow& row = rows[i];
-        const Element& e = *elements[i];
+        const form::Element& e = *elements[i];
         SCOPED_TRACE(row.name);
         EXPECT_EQ(e.name(), row.name);
         EXPECT_EQ(e.kind(), row.kind);
@@ -100,7 +100,7 @@ TEST_F(WindowTest, ElementsFollowTheDesignTableInOrder) {
         EXPECT_EQ(e.top(), row.top);
         EXPECT_EQ(e.width(), row.width);
         EXPECT_EQ(e.height(), row.height);
-        const Look& look = e.look();
+        const form::Look& look = e.look();
         EXPECT_EQ(look.foreColour, row.fore);
         EXPECT_EQ(look.backColour, row.back);
         EXPECT_EQ(look.fontFamily, row.font);
@@ -108,7 +108,7 @@ TEST_F(WindowTest, ElementsFollowTheDesignTableInOrder) {
         EXPECT_EQ(look.bold, row.bold);
         EXPECT_EQ(look.italic, row.italic);
         EXPECT_FALSE(look.underline);
-        EXPECT_EQ(look.alignment, row.centred ? Alignment::Centre : Alignment::Left);
+        EXPECT_EQ(look.alignment, row.centred ? form::Alignment::Centre : form::Alignment::Left);
         EXPECT_EQ(look.autoSize, row.autoSize);
         EXPECT_EQ(look.pointer, row.pointer);
         EXPECT_EQ(look.image, row.image);
@@ -128,12 +128,12 @@ TEST_F(WindowTest, SlotArrayNamesTheNineSlotsInOrder) {
 }
 
 TEST_F(WindowTest, WindowPropertiesAndMenus) {
-    Window& w = f().window();
+    form::Window& w = f().window();
     EXPECT_EQ(w.name(), "Form1");
     EXPECT_EQ(w.caption(), u"Velmo");
     EXPECT_EQ(w.clientWidth(), 10980);
     EXPECT_EQ(w.clientHeight(), 9300);
-    EXPECT_EQ(w.backColour(), Colour::system(SystemColour::WindowText));
+    EXPECT_EQ(w.backColour(), form::Colour::system(form::SystemColour::WindowText));
     EXPECT_EQ(w.icon, "velmo.png");
     EXPECT_TRUE(w.style().minimizeBox);
     EXPECT_FALSE(w.style().maximizeBox);
@@ -155,7 +155,7 @@ TEST_F(WindowTest, TimersAreAddedInOrderWithTheirPeriods) {
     // All three due in the same millisecond fire in the order they were added.
     load();
     std::vector<std::string> order;
-    for (Timer* t : {&f().shori, &f().Timer1, &f().Timer2}) {
+    for (form::Timer* t : {&f().shori, &f().Timer1, &f().Timer2}) {
         t->setEnabled(false);
         t->onTimer = [t, &order] { order.push_back(t->name()); };
     }
@@ -293,7 +293,7 @@ TEST_F(WindowTest, SavedPositionIsRestoredByTheNextRun) {
     f().window().setLeft(-750);
     f().window().setTop(4500);
     f().window().unload();
-    Scheduler second;
+    form::Scheduler second;
     Form1 next(runtime, second);
     next.window().load();
     EXPECT_EQ(next.window().left(), -750);

@@ -13,9 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/AnsiCodec.h"
-#include "platform/qt/QtFileSystem.h"
-#include "platform/qt/QtText.h"
+#include "qt/QtFileSystem.h"
+#include "qt/QtText.h"
+#include "text/AnsiCodec.h"
 
 namespace velmo::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/qt/FontMapping.h"
+#include "qt/FontMapping.h"
 
 namespace velmo::test {
 namespace {
@@ -14,8 +14,9 @@ bool installed(const QString& family) {
     return QFontDatabase::families().contains(family);
 }
 
-Look fontLook(const char16_t* family, float pointSize, bool bold = false, bool italic = false) {
-    Look look;
+form::Look fontLook(const char16_t* family, float pointSize, bool bold = false,
+                    bool italic = false) {
+    form::Look look;
     look.fontFamily = family;
     look.pointSize = pointSize;
     look.bold = bold;
@@ -25,7 +26,7 @@ Look fontLook(const char16_t* family, float pointSize, bool bold = false, bool i
 
 TEST(Fonts, DesignFamiliesResolveToTheInstalledSubstitutes) {
     struct Case {
-        Look look;
+        form::Look look;
         const char* family;
     };
     const Case cases[] = {

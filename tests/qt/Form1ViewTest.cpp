@@ -7,9 +7,9 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "platform/Scheduler.h"
-#include "platform/qt/QtFormView.h"
+#include "form/Scheduler.h"
 #include "play/Form1.h"
+#include "qt/QtFormView.h"
 #include "support/TestRuntime.h"
 
 namespace velmo::test {
@@ -24,7 +24,7 @@ struct GameView : ::testing::Test {
         view.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     }
-    QWidget* widget(const Element& element) { return view.widgetFor(element); }
+    QWidget* widget(const form::Element& element) { return view.widgetFor(element); }
     QLineEdit* jiki() { return qobject_cast<QLineEdit*>(widget(form.jiki)); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(view.windowHandle(), key, modifiers);
@@ -37,14 +37,14 @@ struct GameView : ::testing::Test {
     // Starts Normal from its menu item, then holds every slot still.
     void startNormal() {
         view.actionFor(form.menuBar.normal)->trigger();
-        for (Label* slot : form.slots) {
+        for (form::Label* slot : form.slots) {
             slot->setCaption(u"ダミー");
         }
     }
 
     TestRuntime services;
     Runtime runtime = services.runtime();
-    Scheduler scheduler;
+    form::Scheduler scheduler;
     play::Form1 form{runtime, scheduler};
     qt::QtFormView view{form.window(), QStringLiteral(VELMO_TEST_ASSETS)};
 };
@@ -53,7 +53,7 @@ TEST_F(GameView, TheMainWindowIs732x620WithEveryElement) {
     EXPECT_EQ(view.clientArea()->size(), QSize(732, 620));
     EXPECT_EQ(view.minimumSize(), view.maximumSize());
     EXPECT_EQ(view.menuBar()->actions().size(), 2);
-    for (const Element* element : form.window().elements()) {
+    for (const form::Element* element : form.window().elements()) {
         ASSERT_NE(widget(*element), nullptr) << element->name();
         EXPECT_EQ(widget(*element)->isVisibleTo(&view), element->visible()) << element->name();
     }
@@ -86,7 +86,7 @@ TEST_F(GameView, F1IsPreviewedAndWipesTheWordsWhileTheBoxHasTheFocus) {
     startNormal();
     ASSERT_EQ(QApplication::focusWidget(), jiki());
     press(Qt::Key_F1);
-    for (const Label* slot : form.slots) {
+    for (const form::Label* slot : form.slots) {
         EXPECT_EQ(slot->caption(), u"");
     }
     EXPECT_FALSE(widget(form.bomb)->isVisible());

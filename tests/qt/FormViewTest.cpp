@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 
 #include "ViewFixture.h"
-#include "platform/qt/QtWindowHost.h"
+#include "qt/QtWindowHost.h"
 
 namespace velmo::test {
 namespace {
@@ -34,7 +34,7 @@ TEST_F(FormView, ClientAreaIsAFixed732x620UnderTheMenuBar) {
 
 TEST_F(FormView, ElementsStandAtTheirTwipsInPixels) {
     struct Case {
-        const Element* element;
+        const form::Element* element;
         QRect pixels;
     };
     const Case cases[] = {
@@ -83,14 +83,14 @@ TEST_F(FormView, VisibilityEnabledAndColoursFollowTheModel) {
     EXPECT_FALSE(box->isEnabled());
 
     EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window), QColor(0, 0, 0));
-    model.window.setBackColour(kWhite);
+    model.window.setBackColour(form::kWhite);
     EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window), QColor(255, 255, 255));
     // A dark desktop theme has light text colours; the play area stays black.
     const QPalette before = QApplication::palette();
     QPalette dark = before;
     dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
     QApplication::setPalette(dark);
-    model.window.setBackColour(Colour::system(SystemColour::WindowText));
+    model.window.setBackColour(form::Colour::system(form::SystemColour::WindowText));
     EXPECT_EQ(view.clientArea()->palette().color(QPalette::Window), QColor(0, 0, 0));
     QApplication::setPalette(before);
     model.window.setCaption(u"Velmo 2");
@@ -231,13 +231,14 @@ struct AboutBox {
         };
         window.onUnload = [this] { ++unloads; };
     }
-    Window window{"version",
-                  u"Velmo　バージョン情報",
-                  4245,
-                  1980,
-                  Colour::system(SystemColour::ActiveBorder),
-                  WindowStyle{false, false, false, true}};
-    Label label{"verLabel", 1680, 120, 500, 300, colouredLook(Colour::rgb(0, 0, 255), 14.25F)};
+    form::Window window{"version",
+                        u"Velmo　バージョン情報",
+                        4245,
+                        1980,
+                        form::Colour::system(form::SystemColour::ActiveBorder),
+                        form::WindowStyle{false, false, false, true}};
+    form::Label label{"verLabel", 1680, 120,
+                      500,        300,  colouredLook(form::Colour::rgb(0, 0, 255), 14.25F)};
     int loads = 0;
     int unloads = 0;
 };

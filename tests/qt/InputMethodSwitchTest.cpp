@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
-#include "platform/qt/InputMethodSwitch.h"
+#include "qt/InputMethodSwitch.h"
 #include "support/StderrCapture.h"
 
 namespace velmo::test {

@@ -8,8 +8,8 @@
 #include <QMenuBar>
 
 #include "ViewFixture.h"
-#include "platform/qt/KeyCodes.h"
-#include "platform/qt/NoAltMenuStyle.h"
+#include "qt/KeyCodes.h"
+#include "qt/NoAltMenuStyle.h"
 
 namespace velmo::test {
 namespace {

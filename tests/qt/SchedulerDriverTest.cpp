@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "platform/Scheduler.h"
-#include "platform/qt/QtSchedulerDriver.h"
+#include "form/Scheduler.h"
+#include "qt/QtSchedulerDriver.h"
 
 namespace velmo::test {
 namespace {
@@ -28,8 +28,8 @@ struct Driver : ::testing::Test {
         return clock.elapsed();
     }
 
-    Scheduler scheduler;
-    Timer tick{"tick", 10, true};
+    form::Scheduler scheduler;
+    form::Timer tick{"tick", 10, true};
     int ticks = 0;
     qt::QtSchedulerDriver driver{scheduler};
 };

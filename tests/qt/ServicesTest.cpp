@@ -18,17 +18,17 @@
 #include <QUrl>
 
 #include "platform/SettingsStore.h"
-#include "platform/qt/BeepWave.h"
-#include "platform/qt/QtBeeper.h"
-#include "platform/qt/QtClock.h"
-#include "platform/qt/QtDesktop.h"
-#include "platform/qt/QtLocaleText.h"
-#include "platform/qt/QtMessageBox.h"
-#include "platform/qt/QtPaths.h"
-#include "platform/qt/QtSchedulerDriver.h"
-#include "platform/qt/QtSettings.h"
-#include "platform/qt/QtShell.h"
-#include "platform/qt/QtText.h"
+#include "qt/BeepWave.h"
+#include "qt/QtBeeper.h"
+#include "qt/QtClock.h"
+#include "qt/QtDesktop.h"
+#include "qt/QtLocaleText.h"
+#include "qt/QtMessageBox.h"
+#include "qt/QtPaths.h"
+#include "qt/QtSchedulerDriver.h"
+#include "qt/QtSettings.h"
+#include "qt/QtShell.h"
+#include "qt/QtText.h"
 #include "support/StderrCapture.h"
 
 namespace velmo::test {
@@ -148,8 +148,8 @@ TEST(Shell, HandsTheDocumentOverAsOneFileUrl) {
 }
 
 TEST(MessageBox, ShowsAModalErrorWithOneOkAndHoldsTheTimers) {
-    Scheduler scheduler;
-    Timer tick("tick", 10, true);
+    form::Scheduler scheduler;
+    form::Timer tick("tick", 10, true);
     int ticks = 0;
     tick.onTimer = [&] { ++ticks; };
     scheduler.add(tick);

@@ -9,17 +9,17 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "platform/CommandButton.h"
-#include "platform/Label.h"
-#include "platform/PictureBox.h"
-#include "platform/TextBox.h"
-#include "platform/Window.h"
-#include "platform/qt/QtFormView.h"
+#include "form/CommandButton.h"
+#include "form/Label.h"
+#include "form/PictureBox.h"
+#include "form/TextBox.h"
+#include "form/Window.h"
+#include "qt/QtFormView.h"
 
 namespace velmo::test {
 
-inline Look colouredLook(Colour fore, float pointSize, bool bold = false) {
-    Look look;
+inline form::Look colouredLook(form::Colour fore, float pointSize, bool bold = false) {
+    form::Look look;
     look.foreColour = fore;
     look.pointSize = pointSize;
     look.bold = bold;
@@ -31,31 +31,33 @@ inline Look colouredLook(Colour fore, float pointSize, bool bold = false) {
 // and the menu tree with the six Ctrl shortcuts. Every model event is logged.
 struct SmallWindow {
     SmallWindow() {
-        Look slotLook = colouredLook(kWhite, 36, true);
-        slotLook.alignment = Alignment::Centre;
+        form::Look slotLook = colouredLook(form::kWhite, 36, true);
+        slotLook.alignment = form::Alignment::Centre;
         slotLook.autoSize = true;
-        word = std::make_unique<Label>("word", 240, 240, 2805, 720, slotLook);
-        fixed = std::make_unique<Label>("fixed", 8880, 0, 735, 375,
-                                        colouredLook(Colour::rgb(0, 192, 0), 14.25F), u"残り");
-        Look boxLook = colouredLook(kWhite, 36);
-        boxLook.backColour = Colour::system(SystemColour::MenuText);
-        box = std::make_unique<TextBox>("box", 0, 8040, 11055, 1335, boxLook);
-        Look buttonLook = colouredLook(Colour::system(SystemColour::WindowText), 18, true);
+        word = std::make_unique<form::Label>("word", 240, 240, 2805, 720, slotLook);
+        fixed = std::make_unique<form::Label>("fixed", 8880, 0, 735, 375,
+                                              colouredLook(form::Colour::rgb(0, 192, 0), 14.25F),
+                                              u"残り");
+        form::Look boxLook = colouredLook(form::kWhite, 36);
+        boxLook.backColour = form::Colour::system(form::SystemColour::MenuText);
+        box = std::make_unique<form::TextBox>("box", 0, 8040, 11055, 1335, boxLook);
+        form::Look buttonLook =
+            colouredLook(form::Colour::system(form::SystemColour::WindowText), 18, true);
         buttonLook.fontFamily = u"ＭＳ ゴシック";
         buttonLook.pointer = "pointer.png";
-        button = std::make_unique<CommandButton>("button", 3720, 8160, 3975, 975, buttonLook,
-                                                 u"保存する");
-        Look pictureLook;
+        button = std::make_unique<form::CommandButton>("button", 3720, 8160, 3975, 975, buttonLook,
+                                                       u"保存する");
+        form::Look pictureLook;
         pictureLook.image = "bomb.png";
-        pictureLook.backColour = kBlack;
-        picture = std::make_unique<PictureBox>("picture", 8640, 8400, 555, 735, pictureLook);
+        pictureLook.backColour = form::kBlack;
+        picture = std::make_unique<form::PictureBox>("picture", 8640, 8400, 555, 735, pictureLook);
 
-        for (Element* element : std::initializer_list<Element*>{word.get(), fixed.get(), box.get(),
-                                                                button.get(), picture.get()}) {
+        for (form::Element* element : std::initializer_list<form::Element*>{
+                 word.get(), fixed.get(), box.get(), button.get(), picture.get()}) {
             window.add(*element);
         }
         menu.add(start);
-        for (MenuItem* item : {&practice, &normal, &night, &hell}) {
+        for (form::MenuItem* item : {&practice, &normal, &night, &hell}) {
             start.add(*item);
         }
         menu.add(user);
@@ -65,7 +67,7 @@ struct SmallWindow {
         window.addMenu(menu);
         window.addMenu(help);
 
-        for (MenuItem* item : {&practice, &normal, &night, &hell, &user, &endg, &about}) {
+        for (form::MenuItem* item : {&practice, &normal, &night, &hell, &user, &endg, &about}) {
             item->onClick = [this, item] { log.push_back("menu:" + item->name()); };
         }
         word->onClick = [this] { log.push_back("click:word"); };
@@ -78,23 +80,24 @@ struct SmallWindow {
         window.onUnload = [this] { log.push_back("unload"); };
     }
 
-    Window window{"main", u"Velmo", 10980, 9300, Colour::system(SystemColour::WindowText)};
-    std::unique_ptr<Label> word;
-    std::unique_ptr<Label> fixed;
-    std::unique_ptr<TextBox> box;
-    std::unique_ptr<CommandButton> button;
-    std::unique_ptr<PictureBox> picture;
-    MenuItem menu{"menu", u"メニュー"};
-    MenuItem start{"start", u"新規ゲーム"};
-    MenuItem practice{"practice", u"練習", 'R'};
-    MenuItem normal{"normal", u"Normal", 'N'};
-    MenuItem night{"night", u"NightMare", 'M'};
-    MenuItem hell{"hell", u"Hell", 'H'};
-    MenuItem user{"user", u"ユーザー単語の読み込み", 'U'};
-    MenuItem separator{"separator", u"-"};
-    MenuItem endg{"endg", u"終了", 'X'};
-    MenuItem help{"help", u"ヘルプ"};
-    MenuItem about{"about", u"情報"};
+    form::Window window{"main", u"Velmo", 10980, 9300,
+                        form::Colour::system(form::SystemColour::WindowText)};
+    std::unique_ptr<form::Label> word;
+    std::unique_ptr<form::Label> fixed;
+    std::unique_ptr<form::TextBox> box;
+    std::unique_ptr<form::CommandButton> button;
+    std::unique_ptr<form::PictureBox> picture;
+    form::MenuItem menu{"menu", u"メニュー"};
+    form::MenuItem start{"start", u"新規ゲーム"};
+    form::MenuItem practice{"practice", u"練習", 'R'};
+    form::MenuItem normal{"normal", u"Normal", 'N'};
+    form::MenuItem night{"night", u"NightMare", 'M'};
+    form::MenuItem hell{"hell", u"Hell", 'H'};
+    form::MenuItem user{"user", u"ユーザー単語の読み込み", 'U'};
+    form::MenuItem separator{"separator", u"-"};
+    form::MenuItem endg{"endg", u"終了", 'X'};
+    form::MenuItem help{"help", u"ヘルプ"};
+    form::MenuItem about{"about", u"情報"};
 
     std::vector<std::string> log;
     std::vector<std::pair<std::int16_t, std::int16_t>> keys;
@@ -103,13 +106,13 @@ struct SmallWindow {
 
 // The view of a SmallWindow, shown and active.
 struct ShownView {
-    explicit ShownView(Window& window) : view(window, QStringLiteral(VELMO_TEST_ASSETS)) {
+    explicit ShownView(form::Window& window) : view(window, QStringLiteral(VELMO_TEST_ASSETS)) {
         view.show();
         view.activateWindow();
         activated = QTest::qWaitForWindowActive(&view);
     }
     template <typename W>
-    W* widget(const Element& element) {
+    W* widget(const form::Element& element) {
         return qobject_cast<W*>(view.widgetFor(element));
     }
 

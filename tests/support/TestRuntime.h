@@ -129,12 +129,12 @@ class RecordingMci : public MciInterface {
 // every show; `close` stands for the player's close box.
 class RecordingWindowHost : public WindowHost {
   public:
-    void showModeless(Window& window) override {
+    void showModeless(form::Window& window) override {
         window.load();
         shown.push_back(&window);
     }
-    void close(Window& window) { window.unload(); }
-    std::vector<Window*> shown;
+    void close(form::Window& window) { window.unload(); }
+    std::vector<form::Window*> shown;
 };
 
 // One 1920 x 1080 screen at the origin, unless a test says otherwise.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "form/Colour.h"
+#include "text/Text.h"
+
+namespace velmo::form {
+
+enum class Alignment { Left, Centre };
+
+// Design-time appearance of an element. The game never changes it after the
+// element is built; views read it once to style their widget.
+struct Look {
+    Colour foreColour = Colour::system(SystemColour::WindowText);
+    std::optional<Colour> backColour;  // empty: transparent
+    Text fontFamily = u"ＭＳ Ｐゴシック";
+    float pointSize = 9.0F;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    Alignment alignment = Alignment::Left;
+    bool autoSize = false;  // the element resizes itself to its caption
+    std::string pointer;    // asset name of a custom mouse pointer; empty: default
+    std::string image;      // asset name of the picture a picture box shows
+};
+
+}  // namespace velmo::form

@@ -1,0 +1,300 @@
+#include "qt/QtFormView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QScreen>
+
+#include "qt/ColourMapping.h"
+#include "qt/ElementBinding.h"
+#include "qt/InputMethodSwitch.h"
+#include "qt/KeyCodes.h"
+#include "qt/MenuBinding.h"
+#include "qt/NoAltMenuStyle.h"
+#include "qt/QtText.h"
+#include "qt/Twips.h"
+
+namespace velmo::qt {
+namespace {
+
+Qt::WindowFlags flagsFor(const form::WindowStyle& style) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style.minimizeBox) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (style.maximizeBox) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+// One style for every menu bar of the program, kept by the application.
+QStyle* menuBarStyle() {
+    auto* style = qApp->findChild<NoAltMenuStyle*>(QString(), Qt::FindDirectChildrenOnly);
+    if (style == nullptr) {
+        style = new NoAltMenuStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// A caption as a menu shows it: "&" is not a mnemonic mark here.
+QString menuText(const form::MenuItem& item) {
+    return toQString(item.caption()).replace(u'&', QStringLiteral("&&"));
+}
+
+constexpr Qt::KeyboardModifiers kChordModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+}  // namespace
+
+QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidget* parent)
+    : QMainWindow(parent, flagsFor(window.style())),
+      window_(window),
+      assets_(assetsFolder),
+      client_(new QWidget(this)) {
+    setObjectName(QString::fromStdString(window.name()));
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setFixedSize(toPixels(window.clientWidth()), toPixels(window.clientHeight()));
+    client_->setAutoFillBackground(true);
+    setCentralWidget(client_);
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    buildElements();
+
+    setWindowTitle(toQString(window.caption()));
+    if (!window.icon.empty()) {
+        setWindowIcon(assets_.icon(window.icon));
+    }
+    applyBackColour();
+    if (!window.style().centredOnScreen) {
+        applyPosition();
+    }
+    window.setObserver(this);
+    qApp->installEventFilter(this);
+}
+
+QtFormView::~QtFormView() {
+    detach();
+}
+
+void QtFormView::detach() {
+    if (!attached_) {
+        return;
+    }
+    attached_ = false;
+    window_.setObserver(nullptr);
+    for (auto& binding : elements_) {
+        binding->detach();
+    }
+    for (auto& binding : menus_) {
+        binding->detach();
+    }
+    qApp->removeEventFilter(this);
+}
+
+QWidget* QtFormView::widgetFor(const form::Element& element) const {
+    for (const auto& binding : elements_) {
+        if (&binding->element() == &element) {
+            return binding->widget();
+        }
+    }
+    return nullptr;
+}
+
+QAction* QtFormView::actionFor(const form::MenuItem& item) const {
+    for (const auto& binding : menus_) {
+        if (&binding->item() == &item) {
+            return binding->action();
+        }
+    }
+    return nullptr;
+}
+
+void QtFormView::buildMenus() {
+    if (window_.menus().empty()) {
+        return;
+    }
+    QMenuBar* bar = menuBar();
+    bar->setStyle(menuBarStyle());
+    for (form::MenuItem* top : window_.menus()) {
+        QMenu* menu = bar->addMenu(menuText(*top));
+        menus_.push_back(std::make_unique<MenuBinding>(*top, menu->menuAction()));
+        addMenuItems(*menu, top->children());
+    }
+}
+
+void QtFormView::addMenuItems(QMenu& menu, const std::vector<form::MenuItem*>& items) {
+    for (form::MenuItem* item : items) {
+        if (item->isSeparator()) {
+            menus_.push_back(std::make_unique<MenuBinding>(*item, menu.addSeparator()));
+            continue;
+        }
+        if (!item->children().empty()) {
+            QMenu* submenu = menu.addMenu(menuText(*item));
+            menus_.push_back(std::make_unique<MenuBinding>(*item, submenu->menuAction()));
+            addMenuItems(*submenu, item->children());
+            continue;
+        }
+        QAction* action = menu.addAction(menuText(*item));
+        if (const char letter = item->shortcutLetter(); letter >= 'A' && letter <= 'Z') {
+            const int key = Qt::Key_A + (letter - 'A');
+            action->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(key))));
+            shortcutKeys_.insert(key);
+        }
+        menus_.push_back(std::make_unique<MenuBinding>(*item, action));
+    }
+}
+
+void QtFormView::buildElements() {
+    for (form::Element* element : window_.elements()) {
+        if (element->kind() == form::ElementKind::TextBox && inputMethod_ == nullptr) {
+            inputMethod_ = new InputMethodSwitch(this);
+        }
+    }
+    const ElementBinding::FocusInHook onTextFocusIn = [this] {
+        if (inputMethod_ != nullptr) {
+            inputMethod_->switchOn();
+        }
+    };
+    for (form::Element* element : window_.elements()) {
+        elements_.push_back(ElementBinding::create(*element, client_, assets_, onTextFocusIn));
+    }
+    // Labels are drawn in the client area itself; the other elements are
+    // windows of their own and always cover them.
+    for (const auto& binding : elements_) {
+        if (binding->windowed()) {
+            binding->widget()->raise();
+        }
+    }
+}
+
+void QtFormView::applyBackColour() {
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, toQColor(window_.backColour()));
+    client_->setPalette(palette);
+}
+
+void QtFormView::applyPosition() {
+    applyingPosition_ = true;
+    move(toPixels(window_.left()), toPixels(window_.top()));
+    applyingPosition_ = false;
+}
+
+void QtFormView::windowChanged(form::WindowProperty property) {
+    switch (property) {
+        case form::WindowProperty::Left:
+        case form::WindowProperty::Top:
+            if (!applyingPosition_) {  // the game placed it, not the window manager
+                positionWritten_ = true;
+                applyPosition();
+            }
+            break;
+        case form::WindowProperty::BackColour:
+            applyBackColour();
+            break;
+        case form::WindowProperty::Caption:
+            setWindowTitle(toQString(window_.caption()));
+            break;
+    }
+}
+
+void QtFormView::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!attached_ || applyingPosition_) {
+        return;
+    }
+    // The player or the window manager moved the window: the model follows,
+    // unless it differs only by the rounding to whole pixels.
+    const QPoint frame = pos();
+    applyingPosition_ = true;
+    if (toPixels(window_.left()) != frame.x()) {
+        window_.setLeft(toTwips(frame.x()));
+    }
+    if (toPixels(window_.top()) != frame.y()) {
+        window_.setTop(toTwips(frame.y()));
+    }
+    applyingPosition_ = false;
+}
+
+void QtFormView::showEvent(QShowEvent* event) {
+    if (!shownOnce_ && window_.style().centredOnScreen && !positionWritten_) {
+        QScreen* screen =
+            this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
+    }
+    shownOnce_ = true;
+    QMainWindow::showEvent(event);
+}
+
+void QtFormView::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) {
+        return;
+    }
+    if (attached_) {
+        window_.unload();
+    }
+    Q_EMIT closed();
+}
+
+bool QtFormView::isMenuShortcut(const QKeyEvent& event) const {
+    return (event.modifiers() & kChordModifiers) == Qt::ControlModifier &&
+           shortcutKeys_.count(event.key()) != 0;
+}
+
+bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ShortcutOverride) {
+        return false;
+    }
+    if (!attached_ || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != this) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+
+    if (type == QEvent::KeyRelease) {
+        lastPress_ = nullptr;
+        return false;
+    }
+    if (type == QEvent::ShortcutOverride) {
+        // A line edit claims some Ctrl+letter keys for editing (Ctrl+X cuts,
+        // Ctrl+U and Ctrl+H delete); the menu's own shortcuts win over it.
+        if (isMenuShortcut(*key)) {
+            key->ignore();
+            return true;
+        }
+        return false;
+    }
+
+    // A press the focused widget left alone is offered to its parents as the
+    // same event: the window has seen it already.
+    const bool passedOn = key == lastPress_ && lastPressReceiver_ != nullptr &&
+                          widget == lastPressReceiver_->parentWidget();
+    lastPress_ = key;
+    lastPressReceiver_ = widget;
+    if (passedOn) {
+        return false;
+    }
+    window_.keyDown(keyCode(*key), shiftBits(*key));
+    if (isMenuShortcut(*key)) {
+        // Only reaches here while its menu item is disabled: a menu key
+        // still, never an editing key.
+        key->accept();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace velmo::qt

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "form/Window.h"
+#include "qt/AssetFolder.h"
+
+class QMenu;
+
+namespace velmo::qt {
+
+class ElementBinding;
+class InputMethodSwitch;
+class MenuBinding;
+
+// The widgets of one window model. A fixed-size top-level window whose
+// client area is the model's client size (15 twips a logical pixel), under
+// a menu bar built from the model's menu tree, with one widget per element
+// in declaration order; windowed elements (text box, button, pictures)
+// stack above every label.
+//
+// Every model write reaches its widget; every widget event is forwarded to
+// its model. Key preview: each key press addressed to this window calls the
+// model's keyDown once, before the focused widget sees the key. The
+// window's Left/Top are its outer frame position in screen twips, in both
+// directions. Closing the window (the player's close box) runs the model's
+// unload and then emits closed().
+//
+// The models must outlive the view, or the view must be detached first.
+class QtFormView : public QMainWindow, private form::Window::Observer {
+    Q_OBJECT
+
+  public:
+    QtFormView(form::Window& window, const QString& assetsFolder, QWidget* parent = nullptr);
+    ~QtFormView() override;
+
+    form::Window& model() const { return window_; }
+    QWidget* clientArea() const { return client_; }
+
+    // The widget of an element of this window, or null.
+    QWidget* widgetFor(const form::Element& element) const;
+    // The action of a menu item of this window (for a submenu, its menu's
+    // action), or null.
+    QAction* actionFor(const form::MenuItem& item) const;
+
+    // Stops watching the models and forwarding to them; the widgets stay.
+    void detach();
+
+  Q_SIGNALS:
+    // The player closed the window; its model has been unloaded.
+    void closed();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void windowChanged(form::WindowProperty property) override;
+
+    void buildMenus();
+    void addMenuItems(QMenu& menu, const std::vector<form::MenuItem*>& items);
+    void buildElements();
+    void applyBackColour();
+    void applyPosition();
+    // True for Ctrl with a letter of one of the window's menu shortcuts.
+    bool isMenuShortcut(const QKeyEvent& event) const;
+
+    form::Window& window_;
+    AssetFolder assets_;
+    QWidget* client_;
+    InputMethodSwitch* inputMethod_ = nullptr;
+    std::vector<std::unique_ptr<ElementBinding>> elements_;
+    std::vector<std::unique_ptr<MenuBinding>> menus_;
+    std::set<int> shortcutKeys_;  // Qt keys of the menu's Ctrl+letter shortcuts
+    bool attached_ = true;
+    bool positionWritten_ = false;  // the model placed the window since the view was built
+    bool shownOnce_ = false;
+    bool applyingPosition_ = false;
+
+    // The key press last seen and the widget it was addressed to, so that the
+    // same press passed on to the parent widgets counts once.
+    const QEvent* lastPress_ = nullptr;
+    QPointer<QWidget> lastPressReceiver_;
+};
+
+}  // namespace velmo::qt
