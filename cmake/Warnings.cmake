@@ -1,7 +1,9 @@
 # One interface target carries the warning and sanitizer flags; every
 # first-party target links it.
 add_library(velmo_warnings INTERFACE)
-target_compile_options(velmo_warnings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(velmo_warnings INTERFACE
+  -Wall -Wextra -Wpedantic
+  -Wnon-virtual-dtor -Wold-style-cast -Wsuggest-override -Wundef -Wmissing-declarations -Wcast-qual)
 if(VELMO_WERROR)
   target_compile_options(velmo_warnings INTERFACE -Werror)
 endif()
