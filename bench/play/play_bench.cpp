@@ -8,49 +8,13 @@
 #include <vector>
 
 #include "form/Scheduler.h"
-#include "platform/ClockSeededRandom.h"
-#include "platform/Runtime.h"
 #include "play/Form1.h"
 #include "play/Levels.h"
+#include "support/NullRuntime.h"
 
 namespace {
 
 using namespace velmo;
-
-// Services that do nothing, so only the game's own work is measured.
-struct Quiet : Beeper,
-               MessageBox,
-               SettingsStore,
-               Shell,
-               ProcessControl,
-               DateTimeSource,
-               LocaleText,
-               FileSystem,
-               Paths,
-               MciInterface,
-               WindowHost,
-               Desktop {
-    void beep() override {}
-    void showError(const Text&) override {}
-    Text getSetting(const Text&, const Text&, const Text&, const Text& fallback) override {
-        return fallback;
-    }
-    void saveSetting(const Text&, const Text&, const Text&, const Text&) override {}
-    bool openDocument(const Text&, const Text&) override { return true; }
-    void endNow() override {}
-    DateTime now() override { return {2026, 1, 1, 12, 0, 0}; }
-    Text generalDate(const DateTime&) override { return u"2026/01/01 12:00:00"; }
-    char16_t decimalSeparator() override { return u'.'; }
-    std::optional<std::vector<Text>> listFiles(const Text&) override { return std::vector<Text>{}; }
-    FileRead readFile(const Text&, std::size_t) override { return {FileError::NotFound, {}}; }
-    FileError replaceFile(const Text&, std::string_view) override { return FileError::None; }
-    Text currentFolder() override { return u"."; }
-    Text executableFolder() override { return u"."; }
-    char16_t separator() override { return u'/'; }
-    unsigned sendString(std::string_view, char*, std::size_t) override { return 0; }
-    void showModeless(form::Window&) override {}
-    std::vector<ScreenRect> screens() override { return {}; }
-};
 
 using Clock = std::chrono::steady_clock;
 
@@ -73,11 +37,9 @@ void report(const char* what, const std::vector<double>& perBatch) {
 }  // namespace
 
 int main() {
-    Quiet quiet;
-    ClockSeededRandom random;
-    Runtime runtime{quiet, quiet, quiet, random, quiet, quiet, quiet,
-                    quiet, quiet, quiet, quiet,  quiet, quiet};
+    test::NullRuntime services;
     form::Scheduler scheduler;
+    Runtime runtime = services.runtime();
     play::Form1 form(runtime, scheduler);
     form.window().load();
 

@@ -2,16 +2,16 @@
 
 namespace velmo::menus {
 
-void readHelp(Runtime& runtime) {
-    static_cast<void>(runtime.shell.openDocument(runtime.paths.executableFolder(), u"readme.txt"));
+void readHelp(Shell& shell, Paths& paths) {
+    static_cast<void>(shell.openDocument(paths.executableFolder(), u"readme.txt"));
 }
 
-void endGame(Runtime& runtime) {
-    runtime.process.endNow();
+void endGame(ProcessControl& process) {
+    process.endNow();
 }
 
-void showAbout(Runtime& runtime, VersionWindow& window) {
-    runtime.windows.showModeless(window);
+void showAbout(WindowHost& windows, VersionWindow& window) {
+    windows.showModeless(window);
 }
 
 }  // namespace velmo::menus

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "menus/VersionWindow.h"
-#include "platform/Runtime.h"
+#include "platform/Paths.h"
+#include "platform/ProcessControl.h"
+#include "platform/Shell.h"
+#include "platform/WindowHost.h"
 
 namespace velmo::menus {
 
 // `readhelp`: asks the desktop to open the manual "readme.txt" from the
 // folder that holds the executable. Whether it opened is not looked at.
-void readHelp(Runtime& runtime);
+void readHelp(Shell& shell, Paths& paths);
 
 // `endg`: ends the process at once. No window gets its closing events, so
 // nothing is saved and no music command is sent.
-void endGame(Runtime& runtime);
+void endGame(ProcessControl& process);
 
 // `jouhou`: shows the about box modeless. The host loads it on its first show
 // (and again after the player closed it) and only brings it to the front
 // while it is on screen.
-void showAbout(Runtime& runtime, VersionWindow& window);
+void showAbout(WindowHost& windows, VersionWindow& window);
 
 }  // namespace velmo::menus

@@ -190,9 +190,9 @@ void Form1::wireEvents() {
     exstart.onClick = [this] { startLevel(kExtreme); };
 
     menuBar.user.onClick = [this] { onUserClick(); };
-    menuBar.endg.onClick = [this] { menus::endGame(runtime_); };
-    menuBar.readhelp.onClick = [this] { menus::readHelp(runtime_); };
-    menuBar.jouhou.onClick = [this] { menus::showAbout(runtime_, version); };
+    menuBar.endg.onClick = [this] { menus::endGame(runtime_.process); };
+    menuBar.readhelp.onClick = [this] { menus::readHelp(runtime_.shell, runtime_.paths); };
+    menuBar.jouhou.onClick = [this] { menus::showAbout(runtime_.windows, version); };
 }
 
 void Form1::onLoad() {

@@ -12,13 +12,9 @@ void QtMessageBox::showError(const Text& message) {
                     QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    if (driver_ != nullptr) {
-        driver_->hold();
-    }
+    driver_.hold();
     box.exec();
-    if (driver_ != nullptr) {
-        driver_->release();
-    }
+    driver_.release();
 }
 
 }  // namespace velmo::qt

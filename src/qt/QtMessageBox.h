@@ -14,16 +14,16 @@ class QtSchedulerDriver;
 // event runs inside the handler that asked for the box.
 class QtMessageBox : public MessageBox {
   public:
-    QtMessageBox() = default;
+    // `driver` is held while a box is open.
+    explicit QtMessageBox(QtSchedulerDriver& driver) : driver_(driver) {}
 
     void setParentWindow(QWidget* parent) { parent_ = parent; }
-    void setSchedulerDriver(QtSchedulerDriver* driver) { driver_ = driver; }
 
     void showError(const Text& message) override;
 
   private:
     QPointer<QWidget> parent_;
-    QtSchedulerDriver* driver_ = nullptr;
+    QtSchedulerDriver& driver_;
 };
 
 }  // namespace velmo::qt

@@ -1,32 +1,20 @@
-// Velmo: builds the real platform services on Qt and FluidSynth, hands them
-// to the game's main window and runs the event loop.
+// Velmo for Linux: the Qt runtime with the FluidSynth music device, and the
+// game's main window on it.
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
 #include <QIcon>
 #include <QString>
 
 #include "fluidsynth/FluidMidiDevice.h"
-#include "form/Scheduler.h"
-#include "platform/ClockSeededRandom.h"
-#include "platform/ProcessControl.h"
-#include "platform/Runtime.h"
 #include "platform/SettingsStore.h"
 #include "play/Form1.h"
-#include "qt/QtBeeper.h"
-#include "qt/QtClock.h"
-#include "qt/QtDesktop.h"
-#include "qt/QtFileSystem.h"
 #include "qt/QtFormView.h"
-#include "qt/QtLocaleText.h"
-#include "qt/QtMessageBox.h"
-#include "qt/QtPaths.h"
-#include "qt/QtSchedulerDriver.h"
-#include "qt/QtSettings.h"
-#include "qt/QtShell.h"
-#include "qt/QtWindowHost.h"
+#include "qt/QtRuntime.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -50,6 +38,15 @@ bool chooseDisplay() {
     return x11 || wayland;
 }
 
+// The music device on FluidSynth, with the player's own soundfont if the
+// settings name one.
+std::unique_ptr<velmo::MciInterface> makeMusic(velmo::SettingsStore& settings) {
+    velmo::fluidsynth::FluidMidiOptions options;
+    options.soundfont = velmo::toUtf8(settings.getSetting(
+        velmo::settings::kApp, velmo::settings::kMusicSection, velmo::settings::kSoundFontKey, {}));
+    return std::make_unique<velmo::fluidsynth::FluidMidiDevice>(options);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -68,48 +65,12 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("velmo"));
     // The game lives while one of its windows (main window, about box) is open.
     QApplication::setQuitOnLastWindowClosed(true);
-
     // Images and the icon lie in assets/ beside the executable.
     const QString assets = QCoreApplication::applicationDirPath() + QStringLiteral("/assets");
     QApplication::setWindowIcon(QIcon(assets + QStringLiteral("/velmo.png")));
 
-    velmo::qt::QtBeeper beeper;
-    velmo::qt::QtMessageBox messageBox;
-    velmo::qt::QtSettings settings;
-    velmo::ClockSeededRandom random;
-    velmo::qt::QtShell shell;
-    velmo::ImmediateExit process;
-    velmo::qt::QtClock clock;
-    velmo::qt::QtLocaleText locale;
-    velmo::qt::QtFileSystem files;
-    velmo::qt::QtPaths paths;
-    velmo::fluidsynth::FluidMidiOptions musicOptions;
-    musicOptions.soundfont = velmo::toUtf8(settings.getSetting(
-        velmo::settings::kApp, velmo::settings::kMusicSection, velmo::settings::kSoundFontKey, {}));
-    velmo::fluidsynth::FluidMidiDevice music(musicOptions);
-    velmo::qt::QtWindowHost windows(assets);
-    velmo::qt::QtDesktop desktop;
-    velmo::Runtime runtime{beeper, messageBox, settings, random, shell,   process, clock,
-                           locale, files,      paths,    music,  windows, desktop};
-
-    velmo::form::Scheduler scheduler;
-    velmo::play::Form1 form(runtime, scheduler);
-    velmo::qt::QtSchedulerDriver driver(scheduler);
-    messageBox.setSchedulerDriver(&driver);
-
-    velmo::qt::QtFormView view(form.window(), assets);
-    messageBox.setParentWindow(&view);
-    // The three timers belong to the main window and end with it; the about
-    // box may stay open on its own.
-    QObject::connect(&view, &velmo::qt::QtFormView::closed, &driver, [&driver] { driver.stop(); });
-    form.window().load();
-    view.show();
-    driver.start();
-
-    const int status = QApplication::exec();
-
-    driver.stop();
-    // The about box's view watches a model of the main window: it goes first.
-    windows.destroyAll();
-    return status;
+    velmo::qt::QtRuntime runtime(assets, makeMusic);
+    velmo::play::Form1 form(runtime.services(), runtime.scheduler());
+    velmo::qt::QtFormView view(form.window(), runtime.assetsFolder());
+    return runtime.run(view);
 }

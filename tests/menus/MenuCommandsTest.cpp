@@ -10,7 +10,6 @@ namespace {
 class MenuCommandsTest : public ::testing::Test {
   protected:
     test::TestRuntime services;
-    Runtime runtime = services.runtime();
     VersionWindow box;
     int loads = 0;
 
@@ -25,8 +24,8 @@ class MenuCommandsTest : public ::testing::Test {
 };
 
 TEST_F(MenuCommandsTest, AboutTwiceShowsOneBoxLoadedOnce) {
-    showAbout(runtime, box);
-    showAbout(runtime, box);
+    showAbout(services.windows, box);
+    showAbout(services.windows, box);
 
     ASSERT_EQ(services.windows.shown.size(), 2U);
     EXPECT_EQ(services.windows.shown[0], &box);
@@ -37,12 +36,12 @@ TEST_F(MenuCommandsTest, AboutTwiceShowsOneBoxLoadedOnce) {
 }
 
 TEST_F(MenuCommandsTest, ClosingAndShowingAgainLoadsAfresh) {
-    showAbout(runtime, box);
+    showAbout(services.windows, box);
     services.windows.close(box);
     EXPECT_FALSE(box.loaded());
     box.verLabel.setCaption(u"");
 
-    showAbout(runtime, box);
+    showAbout(services.windows, box);
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(box.verLabel.caption(), u"1. 04");
 }
@@ -52,7 +51,7 @@ TEST_F(MenuCommandsTest, ReadHelpOpensTheManualBesideTheExecutable) {
     services.paths.executable = u"/opt/velmo/bin";
     services.shell.result = false;  // a failure is not looked at
 
-    readHelp(runtime);
+    readHelp(services.shell, services.paths);
 
     ASSERT_EQ(services.shell.opened.size(), 1U);
     EXPECT_EQ(services.shell.opened[0].folder, u"/opt/velmo/bin");
@@ -61,9 +60,9 @@ TEST_F(MenuCommandsTest, ReadHelpOpensTheManualBesideTheExecutable) {
 }
 
 TEST_F(MenuCommandsTest, EndGameEndsTheProcessAndNothingElse) {
-    showAbout(runtime, box);
+    showAbout(services.windows, box);
 
-    endGame(runtime);
+    endGame(services.process);
 
     EXPECT_EQ(services.process.ends, 1);
     EXPECT_TRUE(box.loaded()) << "no window gets its closing events";

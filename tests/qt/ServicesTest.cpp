@@ -155,8 +155,7 @@ TEST(MessageBox, ShowsAModalErrorWithOneOkAndHoldsTheTimers) {
     scheduler.add(tick);
     qt::QtSchedulerDriver driver(scheduler);
     driver.start();
-    qt::QtMessageBox messages;
-    messages.setSchedulerDriver(&driver);
+    qt::QtMessageBox messages(driver);
 
     QString title;
     QString text;

@@ -1,0 +1,35 @@
+#include "qt/QtRuntime.h"
+
+#include <QApplication>
+#include <QObject>
+
+#include "qt/QtFormView.h"
+
+namespace velmo::qt {
+
+QtRuntime::QtRuntime(QString assetsFolder, const MusicFactory& makeMusic)
+    : assetsFolder_(std::move(assetsFolder)),
+      music_(makeMusic(settings_)),
+      windows_(assetsFolder_),
+      services_{beeper_, messageBox_, settings_, random_, shell_,   process_, clock_,
+                locale_, files_,      paths_,    *music_, windows_, desktop_} {}
+
+QtRuntime::~QtRuntime() {
+    driver_.stop();
+    // The about box's view watches a model of the main window: it goes first.
+    windows_.destroyAll();
+}
+
+int QtRuntime::run(QtFormView& mainView) {
+    messageBox_.setParentWindow(&mainView);
+    QObject::connect(&mainView, &QtFormView::closed, &driver_, [this] { driver_.stop(); });
+    mainView.model().load();
+    mainView.show();
+    driver_.start();
+    const int status = QApplication::exec();
+    driver_.stop();
+    windows_.destroyAll();
+    return status;
+}
+
+}  // namespace velmo::qt
