@@ -17,8 +17,8 @@ packages=(
     fonts-ipafont-gothic fonts-motoya-l-maruberi fonts-noto-cjk
     # Opening the manual in the desktop's viewer
     xdg-utils
-    # Unit tests, benchmarks, formatting check
-    googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    # Unit tests, benchmarks, formatting and lint checks
+    googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
     # Whole-program tests: X server and tools, session bus, accessibility bus
     # and its Python bindings, Japanese input method
     xvfb xauth xdotool x11-utils x11-xserver-utils dbus at-spi2-core python3-gi

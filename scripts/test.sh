@@ -60,6 +60,16 @@ run_tests() {
         ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
 }
 
+# clang-tidy over every first-party translation unit of the test build, with
+# every finding an error (.clang-tidy).
+run_clang_tidy() {
+    run-clang-tidy-14 -p "$build" -quiet -j "$jobs" "^$root/(src|tests|bench)/" >"$build/clang-tidy.log" 2>&1
+    local rc=$?
+    grep -E '(warning|error):' "$build/clang-tidy.log" | sort -u
+    ((rc == 0)) && echo "clang-tidy: no findings"
+    return "$rc"
+}
+
 first_party_sources() {
     find src tests bench -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort
 }
@@ -106,8 +116,10 @@ echo "scripts/test.sh: $cores cores, $((availableKiB / 1024)) MiB available, $jo
 step "install dependencies" scripts/install-deps.sh
 if step "configure (sanitizers)" configure && step "build" build_all; then
     step "tests (ctest)" run_tests
+    step "clang-tidy" run_clang_tidy
 else
     skipped "tests (ctest)" "the build failed"
+    skipped "clang-tidy" "the build failed"
 fi
 step "format check" check_format
 step "layering check" check_layering
