@@ -10,15 +10,15 @@ void Form1::startLevel(std::int16_t level) {
     if (level < 0 || static_cast<std::size_t>(level) >= kLevels.size()) {
         return;
     }
-    const LevelSpec& spec = kLevels[static_cast<std::size_t>(level)];
-    state.nanido = spec.nanido;
-    state.nokorikazu = spec.count;
+    const LevelRow& row = kLevels[static_cast<std::size_t>(level)];
+    state.nanido = row.nanido;
+    state.nokorikazu = row.count;
     kaishi();
-    for (int n = 1; n <= spec.slotsShown; ++n) {
+    for (int n = 1; n <= row.slotsShown; ++n) {
         slots[static_cast<std::size_t>(n - 1)]->setVisible(true);
     }
-    state.hayasa = spec.hayasa;
-    for (int n = spec.firstSpawned; n <= spec.lastSpawned; ++n) {
+    state.hayasa = row.hayasa;
+    for (int n = row.firstSpawned; n <= row.lastSpawned; ++n) {
         hassei(n);
     }
 }

@@ -8,7 +8,7 @@
 namespace velmo::play {
 
 // One row of the level table.
-struct LevelSpec {
+struct LevelRow {
     std::int16_t nanido;  // level number
     std::int16_t count;   // words to clear
     std::int16_t hayasa;  // fall range: a fall draw lies in 0 .. hayasa - 1
@@ -18,7 +18,7 @@ struct LevelSpec {
     const char16_t* name;  // the name a cleared level is reported under; null for practice
 };
 
-inline constexpr std::array<LevelSpec, 5> kLevels = {{
+inline constexpr std::array<LevelRow, 5> kLevels = {{
     {0, 30, 15, 2, 1, 2, nullptr},
     {1, 30, 25, 3, 1, 2, u"Normal"},
     {2, 50, 35, 5, 2, 5, u"NightMare"},
