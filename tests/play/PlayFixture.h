@@ -4,13 +4,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "form/Scheduler.h"
 #include "platform/Runtime.h"
+#include "play/Flag.h"
 #include "play/Form1.h"
 #include "support/TestRuntime.h"
+
+namespace velmo::play {
+
+// Shows a flag in test failures as the integer it stores.
+inline void PrintTo(Flag flag, std::ostream* out) {
+    *out << flag.value();
+}
+
+}  // namespace velmo::play
 
 namespace velmo::play::test {
 
