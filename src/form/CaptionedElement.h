@@ -11,6 +11,10 @@ class CaptionedElement : public Element {
                      float height, Look look, Text caption)
         : Element(std::move(name), kind, left, top, width, height, std::move(look)),
           caption_(std::move(caption)) {}
+    CaptionedElement(Window& window, std::string name, ElementKind kind, float left, float top,
+                     float width, float height, Look look, Text caption)
+        : Element(window, std::move(name), kind, left, top, width, height, std::move(look)),
+          caption_(std::move(caption)) {}
 
     const Text& caption() const { return caption_; }
     void setCaption(TextView caption) {

@@ -13,6 +13,10 @@ class CommandButton : public CaptionedElement {
                   Look look = {}, Text caption = {})
         : CaptionedElement(std::move(name), ElementKind::CommandButton, left, top, width, height,
                            std::move(look), std::move(caption)) {}
+    CommandButton(Window& window, std::string name, float left, float top, float width,
+                  float height, Look look = {}, Text caption = {})
+        : CaptionedElement(window, std::move(name), ElementKind::CommandButton, left, top, width,
+                           height, std::move(look), std::move(caption)) {}
 
     void click() {
         if (visible() && enabled() && onClick) {

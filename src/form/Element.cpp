@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "form/Window.h"
+
 namespace velmo::form {
 
 Element::Element(std::string name, ElementKind kind, float left, float top, float width,
@@ -13,6 +15,12 @@ Element::Element(std::string name, ElementKind kind, float left, float top, floa
       top_(top),
       width_(width),
       height_(height) {}
+
+Element::Element(Window& window, std::string name, ElementKind kind, float left, float top,
+                 float width, float height, Look look)
+    : Element(std::move(name), kind, left, top, width, height, std::move(look)) {
+    window.add(*this);
+}
 
 void Element::setLeft(float twips) {
     if (left_ != twips) {

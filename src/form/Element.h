@@ -6,6 +6,8 @@
 
 namespace velmo::form {
 
+class Window;
+
 enum class ElementKind { Label, TextBox, CommandButton, PictureBox };
 
 enum class Property { Caption, Text, Left, Top, Visible, Enabled, Focus };
@@ -20,10 +22,17 @@ class ElementObserver {
 // A screen element on a window: position and size in twips (single precision,
 // kept exactly as written), visibility and enabled state. A read returns the
 // last write.
+//
+// An element built with its window adds itself to the window's element list,
+// after those built before it, so the list follows the owner's members in
+// declaration order. The window must outlive the element. An element built
+// without one belongs to no window (a single element under test).
 class Element {
   public:
     Element(std::string name, ElementKind kind, float left, float top, float width, float height,
             Look look = {});
+    Element(Window& window, std::string name, ElementKind kind, float left, float top, float width,
+            float height, Look look = {});
     virtual ~Element() = default;
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;

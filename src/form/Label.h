@@ -13,6 +13,10 @@ class Label : public CaptionedElement {
           Text caption = {})
         : CaptionedElement(std::move(name), ElementKind::Label, left, top, width, height,
                            std::move(look), std::move(caption)) {}
+    Label(Window& window, std::string name, float left, float top, float width, float height,
+          Look look = {}, Text caption = {})
+        : CaptionedElement(window, std::move(name), ElementKind::Label, left, top, width, height,
+                           std::move(look), std::move(caption)) {}
 
     // Raised by the view (or a test) when the player clicks the label.
     void click() {

@@ -11,19 +11,21 @@ namespace velmo::form {
 enum class Alignment { Left, Centre };
 
 // Design-time appearance of an element. The game never changes it after the
-// element is built; views read it once to style their widget.
+// element is built; views read it once to style their widget. Every member
+// has a default, so a look is written with designated initialisers naming
+// only what differs: `{.foreColour = kRed, .pointSize = 48.0F, .bold = true}`.
 struct Look {
     Colour foreColour = Colour::system(SystemColour::WindowText);
-    std::optional<Colour> backColour;  // empty: transparent
+    std::optional<Colour> backColour = std::nullopt;  // empty: transparent
     Text fontFamily = u"ＭＳ Ｐゴシック";
     float pointSize = 9.0F;
     bool bold = false;
     bool italic = false;
     bool underline = false;
     Alignment alignment = Alignment::Left;
-    bool autoSize = false;  // the element resizes itself to its caption
-    std::string pointer;    // asset name of a custom mouse pointer; empty: default
-    std::string image;      // asset name of the picture a picture box shows
+    bool autoSize = false;     // the element resizes itself to its caption
+    std::string pointer = {};  // asset name of a custom mouse pointer; empty: default
+    std::string image = {};    // asset name of the picture a picture box shows
 };
 
 }  // namespace velmo::form

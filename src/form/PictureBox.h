@@ -10,6 +10,10 @@ class PictureBox : public Element {
     PictureBox(std::string name, float left, float top, float width, float height, Look look)
         : Element(std::move(name), ElementKind::PictureBox, left, top, width, height,
                   std::move(look)) {}
+    PictureBox(Window& window, std::string name, float left, float top, float width, float height,
+               Look look)
+        : Element(window, std::move(name), ElementKind::PictureBox, left, top, width, height,
+                  std::move(look)) {}
 };
 
 }  // namespace velmo::form

@@ -14,6 +14,10 @@ class TextBox : public Element {
     TextBox(std::string name, float left, float top, float width, float height, Look look = {})
         : Element(std::move(name), ElementKind::TextBox, left, top, width, height,
                   std::move(look)) {}
+    TextBox(Window& window, std::string name, float left, float top, float width, float height,
+            Look look = {})
+        : Element(window, std::move(name), ElementKind::TextBox, left, top, width, height,
+                  std::move(look)) {}
 
     const Text& text() const { return text_; }
     void setText(TextView text) {

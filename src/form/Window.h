@@ -99,9 +99,9 @@ class Window {
         }
     }
 
-    // Elements and menus, in declaration order; they belong to the window's owner.
+    // Elements and menus, in declaration order; they belong to the window's
+    // owner. An element adds itself when it is built with the window.
     const std::vector<Element*>& elements() const { return elements_; }
-    void add(Element& element) { elements_.push_back(&element); }
     const std::vector<MenuItem*>& menus() const { return menus_; }
     void addMenu(MenuItem& menu) { menus_.push_back(&menu); }
 
@@ -138,6 +138,9 @@ class Window {
     std::function<void(std::int16_t keyCode, std::int16_t shift)> onKeyDown;
 
   private:
+    friend class Element;
+    void add(Element& element) { elements_.push_back(&element); }
+
     void notify(WindowProperty property) {
         if (observer_ != nullptr) {
             observer_->windowChanged(property);

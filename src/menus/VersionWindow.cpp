@@ -12,25 +12,11 @@ namespace {
 const Text kRoundedGothic = u"HG丸ｺﾞｼｯｸM-PRO";
 const Text kProportionalGothic = u"ＭＳ Ｐゴシック";
 constexpr form::Colour kBlue = form::Colour::rgb(0, 0, 255);
-constexpr form::Colour kDefaultText = form::Colour::system(form::SystemColour::WindowText);
 
-struct LabelStyle {
-    const Text& family;
-    float pointSize;
-    bool bold;
-    bool underline;
-    form::Colour foreColour;
-};
-
-// Every label of the box is italic, transparent and sized to its text.
-form::Look labelLook(const LabelStyle& style) {
-    form::Look look;
-    look.fontFamily = style.family;
-    look.pointSize = style.pointSize;
-    look.bold = style.bold;
+// Every label of the box is italic, transparent and sized to its text; the
+// look given names the rest.
+form::Look labelLook(form::Look look) {
     look.italic = true;
-    look.underline = style.underline;
-    look.foreColour = style.foreColour;
     look.backColour.reset();
     look.autoSize = true;
     return look;
@@ -50,25 +36,26 @@ Text versionText() {
 VersionWindow::VersionWindow()
     : form::Window("version", u"Velmo\u3000バージョン情報", 4245, 1980,
                    form::Colour::system(form::SystemColour::ActiveBorder), kFixedCentred),
-      Label1("Label1", 120, 120, 1335, 285,
-             labelLook({kRoundedGothic, 14.25F, false, false, kDefaultText}), u"Version :"),
-      verLabel("verLabel", 1680, 120, 630, 285,
-               labelLook({kProportionalGothic, 14.25F, false, false, kBlue})),
-      Label2("Label2", 120, 480, 1335, 285,
-             labelLook({kRoundedGothic, 14.25F, false, false, kDefaultText}), u"Created by"),
-      Label3("Label3", 1680, 480, 1935, 285,
-             labelLook({kProportionalGothic, 14.25F, true, false, kBlue}), u"Velmo Project"),
-      Label4("Label4", 120, 960, 2295, 315,
-             labelLook({kRoundedGothic, 15.75F, true, false, kDefaultText}), u"Velmo の説明書"),
-      Label5("Label5", 120, 1440, 1935, 285,
-             labelLook({kProportionalGothic, 14.25F, false, true, kDefaultText}), u"readme.txt") {
+      Label1(*this, "Label1", 120, 120, 1335, 285,
+             labelLook({.fontFamily = kRoundedGothic, .pointSize = 14.25F}), u"Version :"),
+      verLabel(
+          *this, "verLabel", 1680, 120, 630, 285,
+          labelLook({.foreColour = kBlue, .fontFamily = kProportionalGothic, .pointSize = 14.25F})),
+      Label2(*this, "Label2", 120, 480, 1335, 285,
+             labelLook({.fontFamily = kRoundedGothic, .pointSize = 14.25F}), u"Created by"),
+      Label3(*this, "Label3", 1680, 480, 1935, 285,
+             labelLook({.foreColour = kBlue,
+                        .fontFamily = kProportionalGothic,
+                        .pointSize = 14.25F,
+                        .bold = true}),
+             u"Velmo Project"),
+      Label4(*this, "Label4", 120, 960, 2295, 315,
+             labelLook({.fontFamily = kRoundedGothic, .pointSize = 15.75F, .bold = true}),
+             u"Velmo の説明書"),
+      Label5(*this, "Label5", 120, 1440, 1935, 285,
+             labelLook({.fontFamily = kProportionalGothic, .pointSize = 14.25F, .underline = true}),
+             u"readme.txt") {
     icon = "velmo.png";
-    add(Label1);
-    add(verLabel);
-    add(Label2);
-    add(Label3);
-    add(Label4);
-    add(Label5);
     onLoad = [this] { verLabel.setCaption(versionText()); };
 }
 

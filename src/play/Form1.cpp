@@ -22,62 +22,22 @@ constexpr form::Colour kMenuText = form::Colour::system(form::SystemColour::Menu
 
 constexpr const char* kPointer = "pointer.png";
 
-struct Style {
-    form::Colour fore;
-    float pointSize;
-    bool bold = false;
-    bool italic = false;
-    bool centred = false;
-    bool autoSize = false;
-    const char* pointer = "";
-};
+// Whether a timer runs from the start.
+constexpr bool kRunning = true;
+constexpr bool kStopped = false;
 
-form::Look labelLook(const Style& style) {
-    form::Look look;
-    look.foreColour = style.fore;
-    look.pointSize = style.pointSize;
-    look.bold = style.bold;
-    look.italic = style.italic;
-    look.alignment = style.centred ? form::Alignment::Centre : form::Alignment::Left;
-    look.autoSize = style.autoSize;
-    look.pointer = style.pointer;
-    return look;
-}
-
-// A word slot: 36 pt, centred, sized to its word.
-form::Look slotLook(form::Colour colour, bool bold) {
-    return labelLook({colour, 36.0F, bold, false, true, true});
-}
-
-form::Look jikiLook() {
-    form::Look look;
-    look.foreColour = form::kWhite;
-    look.backColour = kMenuText;
+// A word slot: 36 pt, centred and sized to its word, in the colour and
+// weight given.
+form::Look slotLook(form::Look look) {
     look.pointSize = 36.0F;
+    look.alignment = form::Alignment::Centre;
+    look.autoSize = true;
     return look;
 }
 
-form::Look hozonLook() {
-    form::Look look;
-    look.backColour = form::Colour::system(form::SystemColour::ButtonFace);
-    look.fontFamily = u"ＭＳ ゴシック";
-    look.pointSize = 18.0F;
-    look.bold = true;
-    look.pointer = kPointer;
-    return look;
-}
-
-form::Look titleLook() {
-    form::Look look = labelLook({kMagenta, 95.25F, true, true});
-    look.fontFamily = u"HG創英角ﾎﾟｯﾌﾟ体";
-    return look;
-}
-
-form::Look pictureLook(const char* image, std::optional<form::Colour> back) {
-    form::Look look;
-    look.backColour = back;
-    look.image = image;
-    return look;
+// A title-screen start: 48 pt bold in the colour given, with the game's pointer.
+form::Look startLook(form::Colour colour) {
+    return {.foreColour = colour, .pointSize = 48.0F, .bold = true, .pointer = kPointer};
 }
 
 }  // namespace
@@ -87,49 +47,75 @@ Form1::Form1(Runtime& runtime, form::Scheduler& scheduler)
       scheduler_(scheduler),
       form_("Form1", u"Velmo", kClientWidth, kClientHeight,
             form::Colour::system(form::SystemColour::WindowText)),
-      teki("teki", 240, 240, 2805, 720, slotLook(form::kWhite, true)),
-      teki2("teki2", 4620, 120, 2355, 720, slotLook(form::kWhite, false)),
-      teki3("teki3", 1140, 120, 255, 720, slotLook(form::kWhite, false)),
-      teki4("teki4", 1365, 120, 285, 720, slotLook(kOrange, true)),
-      teki5("teki5", 1425, 120, 285, 720, slotLook(kOrange, true)),
-      teki6("teki6", 1305, 0, 285, 720, slotLook(kRed, true)),
-      teki7("teki7", 1185, 0, 285, 720, slotLook(kRed, true)),
-      teki8("teki8", 1065, 120, 285, 720, slotLook(kYellow, true)),
-      teki9("teki9", 1005, 120, 285, 720, slotLook(kYellow, true)),
-      jiki("jiki", 0, 8040, 11055, 1335, jikiLook()),
-      nokori("nokori", 8880, 0, 735, 375, labelLook({form::Colour::rgb(0, 192, 0), 14.25F}),
-             u"残り ："),
-      nokori2("nokori2", 9720, 360, 1335, 975, labelLook({form::Colour::rgb(0, 255, 255), 27.75F})),
-      gameover("gameover", 2280, 1800, 6630, 960, labelLook({kRed, 48.0F, true, true, true, true}),
+      teki(form_, "teki", 240, 240, 2805, 720,
+           slotLook({.foreColour = form::kWhite, .bold = true})),
+      teki2(form_, "teki2", 4620, 120, 2355, 720, slotLook({.foreColour = form::kWhite})),
+      teki3(form_, "teki3", 1140, 120, 255, 720, slotLook({.foreColour = form::kWhite})),
+      teki4(form_, "teki4", 1365, 120, 285, 720, slotLook({.foreColour = kOrange, .bold = true})),
+      teki5(form_, "teki5", 1425, 120, 285, 720, slotLook({.foreColour = kOrange, .bold = true})),
+      teki6(form_, "teki6", 1305, 0, 285, 720, slotLook({.foreColour = kRed, .bold = true})),
+      teki7(form_, "teki7", 1185, 0, 285, 720, slotLook({.foreColour = kRed, .bold = true})),
+      teki8(form_, "teki8", 1065, 120, 285, 720, slotLook({.foreColour = kYellow, .bold = true})),
+      teki9(form_, "teki9", 1005, 120, 285, 720, slotLook({.foreColour = kYellow, .bold = true})),
+      jiki(form_, "jiki", 0, 8040, 11055, 1335,
+           {.foreColour = form::kWhite, .backColour = kMenuText, .pointSize = 36.0F}),
+      nokori(form_, "nokori", 8880, 0, 735, 375,
+             {.foreColour = form::Colour::rgb(0, 192, 0), .pointSize = 14.25F}, u"残り ："),
+      nokori2(form_, "nokori2", 9720, 360, 1335, 975,
+              {.foreColour = form::Colour::rgb(0, 255, 255), .pointSize = 27.75F}),
+      gameover(form_, "gameover", 2280, 1800, 6630, 960,
+               {.foreColour = kRed,
+                .pointSize = 48.0F,
+                .bold = true,
+                .italic = true,
+                .alignment = form::Alignment::Centre,
+                .autoSize = true},
                u"ゲームオーバー"),
-      ouen("ouen", 2160, 3000, 6375, 1095,
-           labelLook({form::Colour::rgb(255, 128, 255), 48.0F, true, true, true}), u"ラスト１０！"),
-      kekka("kekka", 4920, 4080, 2055, 615,
-            labelLook({form::Colour::rgb(128, 128, 255), 24.0F, false, true}), u"タイムは"),
-      kekkaT("kekkaT", 5160, 4800, 330, 960,
-             labelLook({form::kWhite, 48.0F, true, false, false, true})),
-      kekka2("kekka2", 3960, 6000, 3735, 735, labelLook({kMagenta, 30.0F, false, true}),
-             u"パスワードは"),
-      kekkaP("kekkaP", 5400, 6960, 255, 720,
-             labelLook({form::kWhite, 36.0F, false, false, true, true})),
-      hozon("hozon", 3720, 8160, 3975, 975, hozonLook(), u"保存する"),
-      title("title", 480, 1200, 10575, 2295, titleLook(), u"Ｖｅｌｍｏ"),
-      norstart(
-          "norstart", 3960, 4560, 3135, 1095,
-          labelLook({form::Colour::rgb(0, 255, 0), 48.0F, true, false, false, false, kPointer}),
-          u"Normal"),
-      marestart("marestart", 3960, 5640, 4215, 975,
-                labelLook({kOrange, 48.0F, true, false, false, false, kPointer}), u"NightMare"),
-      hellstart("hellstart", 3960, 6720, 3015, 975,
-                labelLook({kRed, 48.0F, true, false, false, false, kPointer}), u"HeLL"),
-      exstart("exstart", 3960, 8040, 4215, 1095,
-              labelLook({kYellow, 48.0F, true, false, false, false, kPointer}), u"Extreme"),
-      bomb("bomb", 8640, 8400, 555, 735, pictureLook("bomb.png", form::kBlack)),
-      time("time", 9240, 8160, 750, 750, pictureLook("time.png", std::nullopt)),
-      kigouka("kigouka", 9960, 8400, 1020, 600, pictureLook("kigouka.png", kMenuText)),
-      shori("shori", 10, false),
-      Timer1("Timer1", 1000, false),
-      Timer2("Timer2", 10, true),
+      ouen(form_, "ouen", 2160, 3000, 6375, 1095,
+           {.foreColour = form::Colour::rgb(255, 128, 255),
+            .pointSize = 48.0F,
+            .bold = true,
+            .italic = true,
+            .alignment = form::Alignment::Centre},
+           u"ラスト１０！"),
+      kekka(form_, "kekka", 4920, 4080, 2055, 615,
+            {.foreColour = form::Colour::rgb(128, 128, 255), .pointSize = 24.0F, .italic = true},
+            u"タイムは"),
+      kekkaT(form_, "kekkaT", 5160, 4800, 330, 960,
+             {.foreColour = form::kWhite, .pointSize = 48.0F, .bold = true, .autoSize = true}),
+      kekka2(form_, "kekka2", 3960, 6000, 3735, 735,
+             {.foreColour = kMagenta, .pointSize = 30.0F, .italic = true}, u"パスワードは"),
+      kekkaP(form_, "kekkaP", 5400, 6960, 255, 720,
+             {.foreColour = form::kWhite,
+              .pointSize = 36.0F,
+              .alignment = form::Alignment::Centre,
+              .autoSize = true}),
+      hozon(form_, "hozon", 3720, 8160, 3975, 975,
+            {.backColour = form::Colour::system(form::SystemColour::ButtonFace),
+             .fontFamily = u"ＭＳ ゴシック",
+             .pointSize = 18.0F,
+             .bold = true,
+             .pointer = kPointer},
+            u"保存する"),
+      title(form_, "title", 480, 1200, 10575, 2295,
+            {.foreColour = kMagenta,
+             .fontFamily = u"HG創英角ﾎﾟｯﾌﾟ体",
+             .pointSize = 95.25F,
+             .bold = true,
+             .italic = true},
+            u"Ｖｅｌｍｏ"),
+      norstart(form_, "norstart", 3960, 4560, 3135, 1095, startLook(form::Colour::rgb(0, 255, 0)),
+               u"Normal"),
+      marestart(form_, "marestart", 3960, 5640, 4215, 975, startLook(kOrange), u"NightMare"),
+      hellstart(form_, "hellstart", 3960, 6720, 3015, 975, startLook(kRed), u"HeLL"),
+      exstart(form_, "exstart", 3960, 8040, 4215, 1095, startLook(kYellow), u"Extreme"),
+      bomb(form_, "bomb", 8640, 8400, 555, 735, {.backColour = form::kBlack, .image = "bomb.png"}),
+      time(form_, "time", 9240, 8160, 750, 750, {.image = "time.png"}),
+      kigouka(form_, "kigouka", 9960, 8400, 1020, 600,
+              {.backColour = kMenuText, .image = "kigouka.png"}),
+      shori("shori", 10, kStopped),
+      Timer1("Timer1", 1000, kStopped),
+      Timer2("Timer2", 10, kRunning),
       slots{&teki, &teki2, &teki3, &teki4, &teki5, &teki6, &teki7, &teki8, &teki9},
       module1(runtime_.mci, runtime_.messageBox) {
     form_.icon = "velmo.png";
@@ -144,13 +130,6 @@ Form1::Form1(Runtime& runtime, form::Scheduler& scheduler)
         hidden->setVisible(false);
     }
 
-    for (form::Element* element : std::initializer_list<form::Element*>{
-             &teki,      &teki2,     &teki3,   &teki4,  &teki5,   &teki6,    &teki7,
-             &teki8,     &teki9,     &jiki,    &nokori, &nokori2, &gameover, &ouen,
-             &kekka,     &kekkaT,    &kekka2,  &kekkaP, &hozon,   &title,    &norstart,
-             &marestart, &hellstart, &exstart, &bomb,   &time,    &kigouka}) {
-        form_.add(*element);
-    }
     menuBar.addTo(form_);
 
     scheduler_.add(shori);

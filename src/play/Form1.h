@@ -46,7 +46,9 @@ class Form1 {
   private:
     Runtime runtime_;
     form::Scheduler& scheduler_;
-    form::Window form_;  // `Form1`: the main window
+    // `Form1`: the main window. Declared before the elements, which add
+    // themselves to it as they are built, in declaration order.
+    form::Window form_;
 
   public:
     form::Label teki;           // `teki`: word slot 1

@@ -5,6 +5,7 @@
 #include "form/CommandButton.h"
 #include "form/Label.h"
 #include "form/MenuItem.h"
+#include "form/PictureBox.h"
 #include "form/TextBox.h"
 #include "form/Window.h"
 
@@ -107,6 +108,17 @@ TEST(Window, LoadRunsOnceAndUnloadOnlyAfterLoad) {
     window.load();  // a closed window may be loaded again
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(unloads, 1);
+}
+
+TEST(Window, ElementsBuiltWithItJoinItsListInTheOrderBuilt) {
+    form::Window window("version", u"Velmo", 4245, 1980,
+                        form::Colour::system(form::SystemColour::ActiveBorder));
+    form::Label first(window, "Label1", 120, 120, 1335, 285);
+    form::Label alone("alone", 0, 0, 1, 1);
+    form::TextBox box(window, "jiki", 0, 8040, 11055, 1335);
+    form::CommandButton button(window, "hozon", 3720, 8160, 3975, 975);
+    form::PictureBox picture(window, "bomb", 8640, 8400, 555, 735, {.image = "bomb.png"});
+    EXPECT_EQ(window.elements(), (std::vector<form::Element*>{&first, &box, &button, &picture}));
 }
 
 TEST(Colour, SystemColoursNeverEqualRgbValues) {

@@ -224,7 +224,6 @@ TEST_F(FormView, ClosingUnloadsTheModelThenTellsTheOwner) {
 // A window like the about box: centred, no menu, its own labels.
 struct AboutBox {
     AboutBox() {
-        window.add(label);
         window.onLoad = [this] {
             ++loads;
             label.setCaption(u"1. 04");
@@ -237,8 +236,13 @@ struct AboutBox {
                         1980,
                         form::Colour::system(form::SystemColour::ActiveBorder),
                         form::WindowStyle{false, false, false, true}};
-    form::Label label{"verLabel", 1680, 120,
-                      500,        300,  colouredLook(form::Colour::rgb(0, 0, 255), 14.25F)};
+    form::Label label{window,
+                      "verLabel",
+                      1680,
+                      120,
+                      500,
+                      300,
+                      colouredLook(form::Colour::rgb(0, 0, 255), 14.25F)};
     int loads = 0;
     int unloads = 0;
 };

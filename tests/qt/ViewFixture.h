@@ -34,28 +34,25 @@ struct SmallWindow {
         form::Look slotLook = colouredLook(form::kWhite, 36, true);
         slotLook.alignment = form::Alignment::Centre;
         slotLook.autoSize = true;
-        word = std::make_unique<form::Label>("word", 240, 240, 2805, 720, slotLook);
-        fixed = std::make_unique<form::Label>("fixed", 8880, 0, 735, 375,
+        word = std::make_unique<form::Label>(window, "word", 240, 240, 2805, 720, slotLook);
+        fixed = std::make_unique<form::Label>(window, "fixed", 8880, 0, 735, 375,
                                               colouredLook(form::Colour::rgb(0, 192, 0), 14.25F),
                                               u"残り");
         form::Look boxLook = colouredLook(form::kWhite, 36);
         boxLook.backColour = form::Colour::system(form::SystemColour::MenuText);
-        box = std::make_unique<form::TextBox>("box", 0, 8040, 11055, 1335, boxLook);
+        box = std::make_unique<form::TextBox>(window, "box", 0, 8040, 11055, 1335, boxLook);
         form::Look buttonLook =
             colouredLook(form::Colour::system(form::SystemColour::WindowText), 18, true);
         buttonLook.fontFamily = u"ＭＳ ゴシック";
         buttonLook.pointer = "pointer.png";
-        button = std::make_unique<form::CommandButton>("button", 3720, 8160, 3975, 975, buttonLook,
-                                                       u"保存する");
+        button = std::make_unique<form::CommandButton>(window, "button", 3720, 8160, 3975, 975,
+                                                       buttonLook, u"保存する");
         form::Look pictureLook;
         pictureLook.image = "bomb.png";
         pictureLook.backColour = form::kBlack;
-        picture = std::make_unique<form::PictureBox>("picture", 8640, 8400, 555, 735, pictureLook);
+        picture = std::make_unique<form::PictureBox>(window, "picture", 8640, 8400, 555, 735,
+                                                     pictureLook);
 
-        for (form::Element* element : std::initializer_list<form::Element*>{
-                 word.get(), fixed.get(), box.get(), button.get(), picture.get()}) {
-            window.add(*element);
-        }
         menu.add(start);
         for (form::MenuItem* item : {&practice, &normal, &night, &hell}) {
             start.add(*item);
