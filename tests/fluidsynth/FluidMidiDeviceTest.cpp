@@ -19,10 +19,13 @@
 #include "SmfBuilder.h"
 #include "TempFolder.h"
 #include "fluidsynth/MciError.h"
+#include "support/NamedCases.h"
 #include "support/StderrCapture.h"
 
 namespace velmo::fluidsynth {
 namespace {
+
+using velmo::test::PrintTo;
 
 using test::smf;
 using test::TrackBuilder;
@@ -311,14 +314,10 @@ TEST_F(DeviceTest, NamesWithBlanksQuotesAndAliasWordsOpenTheFileTheyName) {
 }
 
 struct BadFile {
-    const char* name;
+    const char* label;
     // Makes the file in the folder and returns its path.
     std::function<std::filesystem::path(const test::TempFolder&)> make;
 };
-
-void PrintTo(const BadFile& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DeviceBadFileTest : public DeviceTest, public testing::WithParamInterface<BadFile> {};
 
@@ -377,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::filesystem::create_symlink(fifo, f.path() / "x.mid");
                     return f.path() / "x.mid";
                 }}),
-    [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+    velmo::test::kByLabel);
 
 TEST_F(DeviceTest, WithoutSoundOutputTheSongKeepsItsTimeByTheClock) {
     auto now = std::chrono::steady_clock::time_point{};

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "SmfBuilder.h"
+#include "support/NamedCases.h"
 
 namespace velmo::fluidsynth {
 namespace {
+
+using velmo::test::PrintTo;
 
 using test::smf;
 using test::smfHeader;
@@ -51,13 +54,9 @@ TEST(StandardMidiFile, KeepsTheDefaultTempoUntilTheFirstChangeAndAcceptsRunningS
 }
 
 struct RejectCase {
-    const char* name;
+    const char* label;
     std::string bytes;
 };
-
-void PrintTo(const RejectCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class StandardMidiFileRejects : public testing::TestWithParam<RejectCase> {};
 
@@ -110,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                    smf(0, 480, {TrackBuilder().event(0, {0xFF, 0x51, 2, 1, 2}).chunk()})},
         RejectCase{"tempo zero", smf(0, 480, {TrackBuilder().tempo(0, 0).endOfTrack(0).chunk()})},
         RejectCase{"binary chunk name", smfHeader(0, 1, 480) + std::string("\x01\x02\x03\x04", 4) +
-                                            TrackBuilder::bigEndian(0, 4) + kTrack}));
+                                            TrackBuilder::bigEndian(0, 4) + kTrack}),
+    velmo::test::kByLabel);
 
 }  // namespace
 }  // namespace velmo::fluidsynth

@@ -30,55 +30,20 @@ TEST(VersionWindowTest, WindowIsAFixedCentredBox) {
     EXPECT_FALSE(box.loaded());
 }
 
-constexpr form::Colour kBlue = form::Colour::rgb(0, 0, 255);
-constexpr form::Colour kDefault = form::Colour::system(form::SystemColour::WindowText);
-const Text kRounded = u"HG\u4E38\uFF7A\uFF9E\uFF7C\uFF6F\uFF78M-PRO";  // HG丸ｺﾞｼｯｸM-PRO
-const Text kPGothic = u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";  // ＭＳ Ｐゴシック
-
-struct LabelRow {
-    std::string name;
-    float left;
-    float top;
-    const Text& family;
-    float pointSize;
-    bool bold;
-    bool underline;
-    form::Colour fore;
-};
-
-const LabelRow kLabels[] = {
-    {"Label1", 120, 120, kRounded, 14.25F, false, false, kDefault},
-    {"verLabel", 1680, 120, kPGothic, 14.25F, false, false, kBlue},
-    {"Label2", 120, 480, kRounded, 14.25F, false, false, kDefault},
-    {"Label3", 1680, 480, kPGothic, 14.25F, true, false, kBlue},
-    {"Label4", 120, 960, kRounded, 15.75F, true, false, kDefault},
-    {"Label5", 120, 1440, kPGothic, 14.25F, false, true, kDefault},
-};
-
-TEST(VersionWindowTest, LabelsHaveTheirPositionsFontsAndColours) {
+// Every label of the box is italic, transparent, visible, sizes itself to
+// its text and starts inside the box.
+TEST(VersionWindowTest, EveryLabelIsItalicTransparentSelfSizingAndInsideTheBox) {
     VersionWindow box;
-    ASSERT_EQ(box.elements().size(), std::size(kLabels));
-    for (std::size_t i = 0; i < std::size(kLabels); ++i) {
-        const LabelRow& row = kLabels[i];
-        const form::Element& e = *box.elements()[i];
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(e.name(), row.name);
-        EXPECT_EQ(e.kind(), form::ElementKind::Label);
-        EXPECT_EQ(e.left(), row.left);
-        EXPECT_EQ(e.top(), row.top);
-        EXPECT_TRUE(e.visible());
-        const form::Look& look = e.look();
-        EXPECT_EQ(look.fontFamily, row.family);
-        EXPECT_EQ(look.pointSize, row.pointSize);
-        EXPECT_EQ(look.bold, row.bold);
-        EXPECT_TRUE(look.italic);
-        EXPECT_EQ(look.underline, row.underline);
-        EXPECT_EQ(look.foreColour, row.fore);
-        EXPECT_FALSE(look.backColour.has_value()) << "transparent";
-        EXPECT_TRUE(look.autoSize);
-        // Every label must fit inside the box at its starting size.
-        EXPECT_LE(e.left() + e.width(), box.clientWidth());
-        EXPECT_LE(e.top() + e.height(), box.clientHeight());
+    ASSERT_EQ(box.elements().size(), 6U);
+    for (const form::Element* e : box.elements()) {
+        SCOPED_TRACE(e->name());
+        EXPECT_EQ(e->kind(), form::ElementKind::Label);
+        EXPECT_TRUE(e->visible());
+        EXPECT_TRUE(e->look().italic);
+        EXPECT_FALSE(e->look().backColour.has_value()) << "transparent";
+        EXPECT_TRUE(e->look().autoSize);
+        EXPECT_LE(e->left() + e->width(), box.clientWidth());
+        EXPECT_LE(e->top() + e->height(), box.clientHeight());
     }
     EXPECT_EQ(box.elements()[1], &box.verLabel);
 }

@@ -13,50 +13,6 @@
 namespace velmo::music {
 namespace {
 
-// Records each command with the reply buffer it came with, and answers status
-// queries with raw bytes from a script: a scripted reply is copied as it is
-// (at most the capacity), an empty optional leaves the buffer untouched, as a
-// failed query does.
-class ProbeMci : public MciInterface {
-  public:
-    struct Call {
-        std::string command;
-        bool hasReply;
-        std::size_t capacity;
-        bool replyAllNul;  // the buffer held only NULs when it arrived
-    };
-
-    unsigned sendString(std::string_view command, char* reply, std::size_t capacity) override {
-        const bool allNul =
-            reply == nullptr || std::all_of(reply, reply + capacity, [](char c) { return c == 0; });
-        calls.push_back({std::string(command), reply != nullptr, capacity, allNul});
-        if (reply == nullptr || capacity == 0) {
-            return 0;
-        }
-        std::optional<std::string> answer;
-        if (!replies.empty()) {
-            answer = replies.front();
-            replies.pop_front();
-        }
-        if (!answer) {
-            return 263;  // the device is not open
-        }
-        std::copy_n(answer->data(), std::min(answer->size(), capacity), reply);
-        return 0;
-    }
-
-    std::vector<std::string> commands() const {
-        std::vector<std::string> texts;
-        for (const Call& call : calls) {
-            texts.push_back(call.command);
-        }
-        return texts;
-    }
-
-    std::vector<Call> calls;
-    std::deque<std::optional<std::string>> replies;
-};
-
 struct EnsouCase {
     const char* label;
     Text word;
@@ -103,16 +59,16 @@ const EnsouCase kEnsouCases[] = {
 TEST(EnsouTest, CommandTextsAndGuards) {
     for (const EnsouCase& c : kEnsouCases) {
         SCOPED_TRACE(c.label);
-        ProbeMci mci;
+        test::RecordingMci mci;
         test::RecordingMessageBox box;
         Module1 module1(mci, box);
         module1.kyoku = c.kyoku;
 
         module1.ensou(c.word);
 
-        EXPECT_EQ(mci.commands(), c.sent);
+        EXPECT_EQ(mci.commands, c.sent);
         EXPECT_EQ(box.messages, c.messages);
-        for (const ProbeMci::Call& call : mci.calls) {
+        for (const test::RecordingMci::Call& call : mci.calls) {
             EXPECT_FALSE(call.hasReply);
             EXPECT_EQ(call.capacity, 0U);
         }
@@ -141,7 +97,7 @@ TEST(EnsouTest, QuotesAndAliasWordsInThePathStayInThePath) {
     for (const Text& path : paths) {
         const std::string bytes = toUtf8(path);
         SCOPED_TRACE(bytes);
-        ProbeMci mci;
+        test::RecordingMci mci;
         test::RecordingMessageBox box;
         Module1 module1(mci, box);
         module1.kyoku = path;
@@ -173,11 +129,11 @@ const PollCase kPollCases[] = {
 TEST(LoopPollTest, RestartsOnlyWhenTheReplyBeginsWithStopped) {
     for (const PollCase& c : kPollCases) {
         SCOPED_TRACE(c.label);
-        ProbeMci mci;
+        test::RecordingMci mci;
         test::RecordingMessageBox box;
         Module1 module1(mci, box);
         module1.kyoku = u"/m/a.mid";
-        mci.replies.push_back(c.reply);
+        mci.statusReplies.push_back(c.reply);
 
         module1.loopPoll();
 
@@ -185,7 +141,7 @@ TEST(LoopPollTest, RestartsOnlyWhenTheReplyBeginsWithStopped) {
         if (c.restarts) {
             expected.insert(expected.end(), {"Seek Midi to Start", "Play Midi"});
         }
-        EXPECT_EQ(mci.commands(), expected);
+        EXPECT_EQ(mci.commands, expected);
         ASSERT_FALSE(mci.calls.empty());
         EXPECT_TRUE(mci.calls[0].hasReply);
         EXPECT_EQ(mci.calls[0].capacity, 16U);
@@ -195,33 +151,20 @@ TEST(LoopPollTest, RestartsOnlyWhenTheReplyBeginsWithStopped) {
 }
 
 TEST(LoopPollTest, EachPollStartsFromAnEmptyBuffer) {
-    ProbeMci mci;
+    test::RecordingMci mci;
     test::RecordingMessageBox box;
     Module1 module1(mci, box);
     // A full 16-byte reply with no NUL, then a query that writes nothing: the
     // second poll must not see the first reply.
-    mci.replies = {std::string("stopped at end.."), std::nullopt};
+    mci.statusReplies = {std::string("stopped at end.."), std::nullopt};
 
     module1.loopPoll();
     module1.loopPoll();
 
     const std::vector<std::string> expected{"status Midi mode", "Seek Midi to Start", "Play Midi",
                                             "status Midi mode"};
-    EXPECT_EQ(mci.commands(), expected);
+    EXPECT_EQ(mci.commands, expected);
     EXPECT_TRUE(mci.calls[3].replyAllNul);
-}
-
-TEST(LoopPollTest, WorksWithTheSharedRecordingDevice) {
-    test::TestRuntime services;
-    Module1 module1(services.mci, services.messageBox);
-    services.mci.statusReplies = {"stopped", "playing"};
-
-    module1.loopPoll();
-    module1.loopPoll();
-
-    const std::vector<std::string> expected{"status Midi mode", "Seek Midi to Start", "Play Midi",
-                                            "status Midi mode"};
-    EXPECT_EQ(services.mci.commands, expected);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include "PlayFixture.h"
 #include "form/Element.h"
+#include "support/NamedCases.h"
 #include "text/NumberText.h"
 
 namespace velmo::play::test {
 namespace {
+
+using velmo::test::PrintTo;
 
 // How each level starts, from the title screen.
 struct LevelCase {
@@ -25,10 +28,6 @@ struct LevelCase {
 
 const std::vector<float> kStartTops = {-400, -700, -800, -900, -800, -900, -1000, -1200, -1300};
 const std::vector<float> kSpawnTops = {-400, -600, -900, -1200, -1500, -1600, -1700, -2000, -2200};
-
-void PrintTo(const LevelCase& c, std::ostream* os) {
-    *os << c.label;
-}
 
 class LevelStartTest : public PlayTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -161,9 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelStartTest,
                                                      firstSlotsShown(9),
                                                      {2, 3, 4, 5, 6, 7, 8, 9},
                                                      true}),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) {
-                             return std::string(info.param.label);
-                         });
+                         velmo::test::kByLabel);
 
 using LevelTest = PlayTest;
 

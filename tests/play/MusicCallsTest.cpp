@@ -1,4 +1,3 @@
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -7,49 +6,20 @@
 namespace velmo::play::test {
 namespace {
 
-// Music commands and beeps in one log, to check how they interleave.
-struct EventLog : MciInterface, Beeper {
-    unsigned sendString(std::string_view command, char* reply, std::size_t capacity) override {
-        events.emplace_back(command);
-        if (reply != nullptr && capacity > 0) {
-            const std::string answer = statuses.empty() ? "playing" : statuses.front();
-            if (!statuses.empty()) {
-                statuses.pop_front();
-            }
-            answer.copy(reply, capacity - 1);
-            reply[std::min(answer.size(), capacity - 1)] = '\0';
-        }
-        return 0;
-    }
-    void beep() override { events.emplace_back("beep"); }
-
-    std::vector<std::string> events;
-    std::deque<std::string> statuses;
-};
-
 const std::string kOpen = "Open \"/home/player/velmo/theme.mid\" alias Midi";
 
 class MusicCallsTest : public ::testing::Test {
   protected:
     TestRuntime services;
-    EventLog log;
-    Runtime runtime{log,
-                    services.messageBox,
-                    services.settings,
-                    services.random,
-                    services.shell,
-                    services.process,
-                    services.clock,
-                    services.locale,
-                    services.files,
-                    services.paths,
-                    log,
-                    services.windows,
-                    services.desktop};
+    Runtime runtime = services.runtime();
+    // Music commands and beeps in one log, to check how they interleave.
+    std::vector<std::string> events;
     form::Scheduler scheduler;
     std::unique_ptr<Form1> form;
 
     void SetUp() override {
+        services.mci.events = &events;
+        services.beeper.events = &events;
         services.files.listing = {u"notes.txt", u"theme.mid"};
         form = std::make_unique<Form1>(runtime, scheduler);
         form->window().load();
@@ -64,12 +34,12 @@ class MusicCallsTest : public ::testing::Test {
 
 TEST_F(MusicCallsTest, LevelStartOpensAndPlays) {
     ASSERT_EQ(form->state.ongaku, kTrue);
-    EXPECT_TRUE(log.events.empty());
+    EXPECT_TRUE(events.empty());
     form->menuBar.normal.click();
-    EXPECT_EQ(log.events, (std::vector<std::string>{kOpen, "Play Midi"}));
+    EXPECT_EQ(events, (std::vector<std::string>{kOpen, "Play Midi"}));
     // A restart during the level sends both again.
     form->menuBar.hell.click();
-    EXPECT_EQ(log.events, (std::vector<std::string>{kOpen, "Play Midi", kOpen, "Play Midi"}));
+    EXPECT_EQ(events, (std::vector<std::string>{kOpen, "Play Midi", kOpen, "Play Midi"}));
     EXPECT_TRUE(services.messageBox.messages.empty());
 }
 
@@ -77,17 +47,17 @@ TEST_F(MusicCallsTest, GameOverStopsAndClosesBeforeTheBeep) {
     form->menuBar.practice.click();
     fill();
     form->slots[1]->setTop(8040);
-    log.events.clear();
+    events.clear();
     scheduler.advanceBy(10);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"beep", "Stop Midi", "Close Midi", "beep"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"beep", "Stop Midi", "Close Midi", "beep"}));
 }
 
 TEST_F(MusicCallsTest, LevelClearStopsAndCloses) {
     form->menuBar.night.click();
     form->state.nokorikazu = 0;
-    log.events.clear();
+    events.clear();
     scheduler.advanceBy(10);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"Stop Midi", "Close Midi"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Stop Midi", "Close Midi"}));
 }
 
 TEST_F(MusicCallsTest, GameOverAndClearInOneTick) {
@@ -95,28 +65,28 @@ TEST_F(MusicCallsTest, GameOverAndClearInOneTick) {
     fill();
     form->state.nokorikazu = 0;
     form->slots[0]->setTop(8100);
-    log.events.clear();
+    events.clear();
     scheduler.advanceBy(10);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"beep", "Stop Midi", "Close Midi", "beep",
-                                                    "Stop Midi", "Close Midi"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"beep", "Stop Midi", "Close Midi", "beep",
+                                                "Stop Midi", "Close Midi"}));
     EXPECT_EQ(form->gameover.caption(), u"Normalレベルクリアー！");
 }
 
 TEST_F(MusicCallsTest, ClockPollsAndRestartsAStoppedSong) {
     form->menuBar.practice.click();
-    log.events.clear();
-    log.statuses = {"playing", "stopped", "playing"};
+    events.clear();
+    services.mci.statusReplies = {"playing", "stopped", "playing"};
     scheduler.advanceBy(3000);
-    EXPECT_EQ(log.events,
+    EXPECT_EQ(events,
               (std::vector<std::string>{"status Midi mode", "status Midi mode",
                                         "Seek Midi to Start", "Play Midi", "status Midi mode"}));
 }
 
 TEST_F(MusicCallsTest, UnloadStopsAndClosesAfterSavingThePosition) {
     form->menuBar.practice.click();
-    log.events.clear();
+    events.clear();
     form->window().unload();
-    EXPECT_EQ(log.events, (std::vector<std::string>{"Stop Midi", "Close Midi"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Stop Midi", "Close Midi"}));
     EXPECT_EQ(services.settings.writes, 2);
 }
 

@@ -5,10 +5,13 @@
 
 #include "PlayFixture.h"
 #include "play/Levels.h"
+#include "support/NamedCases.h"
 #include "text/NumberText.h"
 
 namespace velmo::play::test {
 namespace {
+
+using velmo::test::PrintTo;
 
 const Text kRecord = u"kiroku.txt";
 const Text kUnreadable = u"記録ファイル kiroku.txt を読み込めませんでした。";
@@ -121,10 +124,6 @@ struct SaveCase {
     Text message;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* os) {
-    *os << c.label;
-}
-
 class SaveTest : public ResultsTest, public ::testing::WithParamInterface<SaveCase> {};
 
 TEST_P(SaveTest, RecordLineIsPrependedOrTheFileIsLeftAlone) {
@@ -196,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kUnreadable},
         SaveCase{"too_large", kTwoOldLines, FileError::TooLarge, FileError::None, false,
                  kUnreadable}),
-    [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.label); });
+    velmo::test::kByLabel);
 
 TEST_F(ResultsTest, RecordTimeIsTheClickAtMidnightWithoutTime) {
     clearAfter(kHell, 0);

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "support/NamedCases.h"
 
 namespace velmo::play::test {
 namespace {
+
+using velmo::test::PrintTo;
 
 using TickTest = PlayTest;
 
@@ -16,10 +19,6 @@ struct FallCase {
     std::vector<float> largest;
     int reseeds;  // re-seeds of one tick's fall
 };
-
-void PrintTo(const FallCase& c, std::ostream* os) {
-    *os << c.label;
-}
 
 class FallTest : public PlayTest, public ::testing::WithParamInterface<FallCase> {};
 
@@ -54,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FallCase{"nightmare", 2, {34, 34, 34, 44, 44, 0, 0, 0, 0}, 2},
                       FallCase{"hell", 3, {37, 37, 37, 48, 48, 51, 51, 0, 0}, 3},
                       FallCase{"extreme", 4, {42, 42, 42, 54, 54, 58, 58, 67, 67}, 4}),
-    [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.label); });
+    velmo::test::kByLabel);
 
 TEST_F(TickTest, FallDrawsAreTakenInSlotOrderWithReseedsBetweenGroups) {
     load();

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "support/NamedCases.h"
 
 namespace velmo::play::test {
 namespace {
+
+using velmo::test::PrintTo;
 
 class TypingTest : public PlayTest {
   protected:
@@ -53,10 +56,6 @@ struct NearMiss {
     Text typed;
 };
 
-void PrintTo(const NearMiss& c, std::ostream* os) {
-    *os << c.label;
-}
-
 class NearMissTest : public TypingTest, public ::testing::WithParamInterface<NearMiss> {};
 
 TEST_P(NearMissTest, OnlyTheExactTextMatches) {
@@ -77,9 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NearMissTest,
                                            NearMiss{"prefix", u"テニスコート", u"テニス"},
                                            NearMiss{"katakana_for_hiragana", u"うさぎ", u"ウサギ"},
                                            NearMiss{"wave_dash_for_tilde", u"～", u"〜"}),
-                         [](const ::testing::TestParamInfo<NearMiss>& info) {
-                             return std::string(info.param.label);
-                         });
+                         velmo::test::kByLabel);
 
 TEST_F(TypingTest, EmptyBoxNeverMatchesAnEmptySlot) {
     fillSlots(u"");

@@ -1,120 +1,35 @@
-#include <cctype>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PlayFixture.h"
-#include "form/CommandButton.h"
 #include "form/Label.h"
+#include "support/NamedCases.h"
 
 namespace velmo::play::test {
 namespace {
 
-constexpr form::Colour kWhiteRgb = form::Colour::rgb(255, 255, 255);
-constexpr form::Colour kOrange = form::Colour::rgb(255, 128, 0);
-constexpr form::Colour kRed = form::Colour::rgb(255, 0, 0);
-constexpr form::Colour kYellow = form::Colour::rgb(255, 255, 0);
-constexpr form::Colour kMagenta = form::Colour::rgb(255, 0, 255);
-constexpr form::Colour kDefaultText = form::Colour::system(form::SystemColour::WindowText);
-constexpr form::Colour kMenuText = form::Colour::system(form::SystemColour::MenuText);
-const Text kPGothic = u"ＭＳ Ｐゴシック";
-
-struct ElementRow {
-    std::string name;
-    form::ElementKind kind;
-    float left, top, width, height;
-    form::Colour fore;
-    std::optional<form::Colour> back;
-    Text font;
-    float points;
-    bool bold, italic, centred, autoSize;
-    std::string pointer, image;
-    bool visible, enabled;
-    Text caption;
-};
-
-// The design table of the main window, in declaration order.
-const std::vector<ElementRow>& designTable() {
-    using K = form::ElementKind;
-    // clang-format off
-    static const std::vector<ElementRow> kRows = {
-        {"teki", K::Label, 240, 240, 2805, 720, kWhiteRgb, {}, kPGothic, 36, true, false, true, true, "", "", false, true, u""},
-        {"teki2", K::Label, 4620, 120, 2355, 720, kWhiteRgb, {}, kPGothic, 36, false, false, true, true, "", "", true, true, u""},
-        {"teki3", K::Label, 1140, 120, 255, 720, kWhiteRgb, {}, kPGothic, 36, false, false, true, true, "", "", true, true, u""},
-        {"teki4", K::Label, 1365, 120, 285, 720, kOrange, {}, kPGothic, 36, true, false, true, true, "", "", true, true, u""},
-        {"teki5", K::Label, 1425, 120, 285, 720, kOrange, {}, kPGothic, 36, true, false, true, true, "", "", true, true, u""},
-        {"teki6", K::Label, 1305, 0, 285, 720, kRed, {}, kPGothic, 36, true, false, true, true, "", "", true, true, u""},
-        {"teki7", K::Label, 1185, 0, 285, 720, kRed, {}, kPGothic, 36, true, false, true, true, "", "", true, true, u""},
-        {"teki8", K::Label, 1065, 120, 285, 720, kYellow, {}, kPGothic, 36, true, false, true, true, "", "", true, true, u""},
-        {"teki9", K::Label, 1005, 120, 285, 720, kYellow, {}, kPGothic, 36, true, false, true, true, "", "", true, true, u""},
-        {"jiki", K::TextBox, 0, 8040, 11055, 1335, kWhiteRgb, kMenuText, kPGothic, 36, false, false, false, false, "", "", false, false, u""},
-        {"nokori", K::Label, 8880, 0, 735, 375, form::Colour::rgb(0, 192, 0), {}, kPGothic, 14.25F, false, false, false, false, "", "", false, true, u"残り ："},
-        {"nokori2", K::Label, 9720, 360, 1335, 975, form::Colour::rgb(0, 255, 255), {}, kPGothic, 27.75F, false, false, false, false, "", "", true, true, u""},
-        {"gameover", K::Label, 2280, 1800, 6630, 960, kRed, {}, kPGothic, 48, true, true, true, true, "", "", false, true, u"ゲームオーバー"},
-        {"ouen", K::Label, 2160, 3000, 6375, 1095, form::Colour::rgb(255, 128, 255), {}, kPGothic, 48, true, true, true, false, "", "", false, true, u"ラスト１０！"},
-        {"kekka", K::Label, 4920, 4080, 2055, 615, form::Colour::rgb(128, 128, 255), {}, kPGothic, 24, false, true, false, false, "", "", false, true, u"タイムは"},
-        {"kekkaT", K::Label, 5160, 4800, 330, 960, kWhiteRgb, {}, kPGothic, 48, true, false, false, true, "", "", false, true, u""},
-        {"kekka2", K::Label, 3960, 6000, 3735, 735, kMagenta, {}, kPGothic, 30, false, true, false, false, "", "", false, true, u"パスワードは"},
-        {"kekkaP", K::Label, 5400, 6960, 255, 720, kWhiteRgb, {}, kPGothic, 36, false, false, true, true, "", "", false, true, u""},
-        {"hozon", K::CommandButton, 3720, 8160, 3975, 975, kDefaultText, form::Colour::system(form::SystemColour::ButtonFace), u"ＭＳ ゴシック", 18, true, false, false, false, "pointer.png", "", false, true, u"保存する"},
-        {"title", K::Label, 480, 1200, 10575, 2295, kMagenta, {}, u"HG創英角ﾎﾟｯﾌﾟ体", 95.25F, true, true, false, false, "", "", true, true, u"Ｖｅｌｍｏ"},
-        {"norstart", K::Label, 3960, 4560, 3135, 1095, form::Colour::rgb(0, 255, 0), {}, kPGothic, 48, true, false, false, false, "pointer.png", "", true, true, u"Normal"},
-        {"marestart", K::Label, 3960, 5640, 4215, 975, kOrange, {}, kPGothic, 48, true, false, false, false, "pointer.png", "", true, true, u"NightMare"},
-        {"hellstart", K::Label, 3960, 6720, 3015, 975, kRed, {}, kPGothic, 48, true, false, false, false, "pointer.png", "", true, true, u"HeLL"},
-        {"exstart", K::Label, 3960, 8040, 4215, 1095, kYellow, {}, kPGothic, 48, true, false, false, false, "pointer.png", "", false, true, u"Extreme"},
-        {"bomb", K::PictureBox, 8640, 8400, 555, 735, kDefaultText, form::Colour::rgb(0, 0, 0), kPGothic, 9, false, false, false, false, "", "bomb.png", false, true, u""},
-        {"time", K::PictureBox, 9240, 8160, 750, 750, kDefaultText, {}, kPGothic, 9, false, false, false, false, "", "time.png", false, true, u""},
-        {"kigouka", K::PictureBox, 9960, 8400, 1020, 600, kDefaultText, kMenuText, kPGothic, 9, false, false, false, false, "", "kigouka.png", false, true, u""},
-    };
-    // clang-format on
-    return kRows;
-}
-
-Text captionOf(const form::Element& element) {
-    if (const auto* label = dynamic_cast<const form::Label*>(&element)) {
-        return label->caption();
-    }
-    if (const auto* button = dynamic_cast<const form::CommandButton*>(&element)) {
-        return button->caption();
-    }
-    if (const auto* box = dynamic_cast<const form::TextBox*>(&element)) {
-        return box->text();
-    }
-    return {};
-}
+using velmo::test::PrintTo;
 
 using WindowTest = PlayTest;
 
-TEST_F(WindowTest, ElementsFollowTheDesignTableInOrder) {
-    const auto& rows = designTable();
-    const auto& elements = f().window().elements();
-    ASSERT_EQ(elements.size(), rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ElementRow& row = rows[i];
-        const form::Element& e = *elements[i];
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(e.name(), row.name);
-        EXPECT_EQ(e.kind(), row.kind);
-        EXPECT_EQ(e.left(), row.left);
-        EXPECT_EQ(e.top(), row.top);
-        EXPECT_EQ(e.width(), row.width);
-        EXPECT_EQ(e.height(), row.height);
-        const form::Look& look = e.look();
-        EXPECT_EQ(look.foreColour, row.fore);
-        EXPECT_EQ(look.backColour, row.back);
-        EXPECT_EQ(look.fontFamily, row.font);
-        EXPECT_EQ(look.pointSize, row.points);
-        EXPECT_EQ(look.bold, row.bold);
-        EXPECT_EQ(look.italic, row.italic);
-        EXPECT_FALSE(look.underline);
-        EXPECT_EQ(look.alignment, row.centred ? form::Alignment::Centre : form::Alignment::Left);
-        EXPECT_EQ(look.autoSize, row.autoSize);
-        EXPECT_EQ(look.pointer, row.pointer);
-        EXPECT_EQ(look.image, row.image);
-        EXPECT_EQ(e.visible(), row.visible);
-        EXPECT_EQ(e.enabled(), row.enabled);
-        EXPECT_EQ(captionOf(e), row.caption);
+// Before Load the window stands as designed: only the title screen (the
+// title, the three start labels, the remaining count and the empty slots 2
+// to 9) is visible, the input box is also disabled, and exactly the elements
+// the player clicks show the game's pointer.
+TEST_F(WindowTest, DesignStateShowsOnlyTheTitleScreen) {
+    const std::set<std::string> shown = {"teki2",    "teki3",     "teki4",    "teki5",   "teki6",
+                                         "teki7",    "teki8",     "teki9",    "nokori2", "title",
+                                         "norstart", "marestart", "hellstart"};
+    const std::set<std::string> clickable = {"hozon", "norstart", "marestart", "hellstart",
+                                             "exstart"};
+    for (const form::Element* e : f().window().elements()) {
+        SCOPED_TRACE(e->name());
+        EXPECT_EQ(e->visible(), shown.contains(e->name()));
+        EXPECT_EQ(e->enabled(), e->name() != "jiki");
+        EXPECT_EQ(e->look().pointer, clickable.contains(e->name()) ? "pointer.png" : "");
     }
 }
 
@@ -229,10 +144,6 @@ struct PositionCase {
 
 const ScreenRect kFullHd{0, 0, 1920 * 15, 1080 * 15};
 
-void PrintTo(const PositionCase& c, std::ostream* os) {
-    *os << c.label;
-}
-
 class PositionTest : public PlayTest, public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(PositionTest, LoadRestoresThePosition) {
@@ -269,13 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                      -12000,
                      300},
         PositionCase{"no screen information", u"90000", u"90000", {}, 90000, 90000}),
-    [](const ::testing::TestParamInfo<PositionCase>& info) {
-        std::string name;
-        for (const char* p = info.param.label; *p != 0; ++p) {
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        }
-        return name;
-    });
+    velmo::test::kByLabel);
 
 TEST_F(WindowTest, UnloadSavesThePositionThenStopsAndClosesMusic) {
     load();

@@ -73,6 +73,40 @@ TEST_F(FormView, CaptionWritesResizeASelfSizingLabelKeepingItsLeft) {
     EXPECT_EQ(word->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
+// A label of fixed size stands at its design rectangle rounded to whole
+// pixels, and never smaller: where the font draws its caption larger, it
+// grows to the caption (rightwards when left aligned, to both sides when
+// centred) so the text is not cut off, and its height is at least the text's.
+TEST(FixedLabel, KeepsItsRoundedDesignSizeAndGrowsOnlyToFitItsCaption) {
+    form::Window window("main", u"Velmo", 10980, 9300,
+                        form::Colour::system(form::SystemColour::WindowText));
+    // 3010 x 250 twips: 200.67 x 16.67 px.
+    form::Label left(window, "left", 1010, 500, 3010, 250, colouredLook(form::kWhite, 24));
+    form::Look centredLook = colouredLook(form::kWhite, 24);
+    centredLook.alignment = form::Alignment::Centre;
+    form::Label centred(window, "centred", 4990, 2000, 1000, 250, centredLook);
+    ShownView shown(window);
+    QWidget* leftWidget = shown.view.widgetFor(left);
+    QWidget* centredWidget = shown.view.widgetFor(centred);
+
+    left.setCaption(u"あ");
+    ASSERT_LT(leftWidget->sizeHint().width(), 201);
+    ASSERT_GT(leftWidget->sizeHint().height(), 17);  // 24 pt is taller than 17 px
+    EXPECT_EQ(leftWidget->geometry(), QRect(67, 33, 201, leftWidget->sizeHint().height()));
+
+    left.setCaption(u"うさぎとかめのかけっこ");
+    const QSize wide = leftWidget->sizeHint();
+    ASSERT_GT(wide.width(), 201);
+    EXPECT_EQ(leftWidget->geometry(), QRect(67, 33, wide.width(), wide.height()));
+
+    // 67 px designed; the excess is split, the odd pixel to the right.
+    centred.setCaption(u"うさぎとかめ");
+    const QSize text = centredWidget->sizeHint();
+    ASSERT_GT(text.width(), 67);
+    EXPECT_EQ(centredWidget->geometry(),
+              QRect(333 - (text.width() - 67) / 2, 133, text.width(), text.height()));
+}
+
 TEST_F(FormView, VisibilityEnabledAndColoursFollowTheModel) {
     QWidget* box = view.widgetFor(*model.box);
     model.box->setVisible(false);

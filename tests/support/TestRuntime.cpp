@@ -5,6 +5,12 @@
 #include <cstring>
 
 namespace velmo::test {
+namespace {
+
+// The device's error for a command on an alias that is not open.
+constexpr unsigned kDeviceNotOpen = 263;
+
+}  // namespace
 
 Text MemorySettings::getSetting(const Text& app, const Text& section, const Text& key,
                                 const Text& fallback) {
@@ -87,15 +93,27 @@ FileError MemoryFileSystem::replaceFile(const Text& path, std::string_view bytes
 
 unsigned RecordingMci::sendString(std::string_view command, char* reply,
                                   std::size_t replyCapacity) {
+    const bool allNul = reply == nullptr ||
+                        std::all_of(reply, reply + replyCapacity, [](char c) { return c == '\0'; });
     commands.emplace_back(command);
-    if (reply != nullptr && replyCapacity > 0 && command.starts_with("status ")) {
-        std::string answer = defaultStatus;
-        if (!statusReplies.empty()) {
-            answer = statusReplies.front();
-            statusReplies.pop_front();
-        }
-        const std::size_t n = std::min(answer.size(), replyCapacity - 1);
-        std::memcpy(reply, answer.data(), n);
+    calls.push_back({std::string(command), reply != nullptr, replyCapacity, allNul});
+    if (events != nullptr) {
+        events->emplace_back(command);
+    }
+    if (reply == nullptr || replyCapacity == 0) {
+        return 0;
+    }
+    std::optional<std::string> answer = defaultStatus;
+    if (!statusReplies.empty()) {
+        answer = statusReplies.front();
+        statusReplies.pop_front();
+    }
+    if (!answer) {
+        return kDeviceNotOpen;
+    }
+    const std::size_t n = std::min(answer->size(), replyCapacity);
+    std::memcpy(reply, answer->data(), n);
+    if (n < replyCapacity) {
         reply[n] = '\0';
     }
     return 0;

@@ -12,10 +12,18 @@
 
 namespace velmo::test {
 
+// Counts beeps; when `events` is set, each beep is also logged there as
+// "beep" (beside the music commands, to check how they interleave).
 class RecordingBeeper : public Beeper {
   public:
-    void beep() override { ++beeps; }
+    void beep() override {
+        ++beeps;
+        if (events != nullptr) {
+            events->emplace_back("beep");
+        }
+    }
     int beeps = 0;
+    std::vector<std::string>* events = nullptr;
 };
 
 class RecordingMessageBox : public MessageBox {
@@ -115,14 +123,30 @@ class FixedPaths : public Paths {
     Text executable = u"/usr/lib/velmo";
 };
 
-// Records every command text; answers status queries from a script
-// ("stopped" once, then "playing", say) or with `defaultStatus`.
+// The music device double. Records every command text, and each call's reply
+// buffer: whether there was one, its capacity, and whether it arrived holding
+// only NULs. A call with a reply buffer is answered from `statusReplies`: a
+// scripted reply is copied as it is (at most the capacity, NUL-terminated
+// when there is room); an empty optional leaves the buffer untouched and
+// fails, as a failed query does. When the script has run out the answer is
+// `defaultStatus`. When `events` is set, each command text is also logged
+// there (beside the beeps, to check how they interleave).
 class RecordingMci : public MciInterface {
   public:
+    struct Call {
+        std::string command;
+        bool hasReply;
+        std::size_t capacity;
+        bool replyAllNul;  // the buffer held only NULs when it arrived
+    };
+
     unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
+
     std::vector<std::string> commands;
-    std::deque<std::string> statusReplies;
+    std::vector<Call> calls;
+    std::deque<std::optional<std::string>> statusReplies;
     std::string defaultStatus = "playing";
+    std::vector<std::string>* events = nullptr;
 };
 
 // Loads the window on its first show, as the real host does, and records
