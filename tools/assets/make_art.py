@@ -15,6 +15,8 @@ Outputs (sizes in pixels):
   bomb.png     37 x 49  F1 power-up, on black
   time.png     50 x 50  F2 power-up, on black
   kigouka.png  68 x 40  F3 power-up, on black
+  icons/velmo-N.png  N x N  the icon for the desktop's icon theme, at the
+               hicolor sizes 16, 32, 48, 128 and 256 (64 is velmo.png)
 
 Usage: make_art.py [output folder]   (default: assets/ of this repository)
 The output is deterministic: running it again gives byte-identical files.
@@ -27,6 +29,8 @@ import sys
 import zlib
 
 SUPERSAMPLE = 4  # samples per pixel along each axis
+ICON_UNITS = 64  # the icon's shapes are drawn on a square of this many units
+ICON_THEME_SIZES = (16, 32, 48, 128, 256)  # hicolor sizes besides velmo.png's 64
 
 
 # Colours are (red, green, blue, alpha), 0..255 each.
@@ -214,8 +218,12 @@ def drop(cx, cy, r, tip_height, colour):
 # ---------------------------------------------------------------- rendering
 
 
-def render(width, height, shapes, background=(0, 0, 0, 0)):
-    """Paints the shapes in order and returns rows of RGBA bytes."""
+def render(width, height, shapes, background=(0, 0, 0, 0), scale=1.0):
+    """Paints the shapes in order and returns rows of RGBA bytes.
+
+    scale is output pixels per unit of the shapes' coordinates: the icon,
+    drawn on a 64-unit square, comes out at any size.
+    """
     n = SUPERSAMPLE
     offsets = [(i + 0.5) / n for i in range(n)]
     rows = []
@@ -225,7 +233,7 @@ def render(width, height, shapes, background=(0, 0, 0, 0)):
             acc = [0.0, 0.0, 0.0, 0.0]  # premultiplied sums
             for oy in offsets:
                 for ox in offsets:
-                    x, y = px + ox, py + oy
+                    x, y = (px + ox) / scale, (py + oy) / scale
                     r, g, b, a = (c / 255 for c in background)
                     r, g, b = r * a, g * a, b * a
                     for shape in shapes:
@@ -422,8 +430,14 @@ def main():
         rows = render(width, height, shapes, background)
         (out / name).write_bytes(png_bytes(width, height, rows))
         print(f"{name}: {width}x{height}")
-    (out / "velmo.svg").write_text(svg_text(64, 64, icon_shapes(), "Velmo"), encoding="utf-8")
+    (out / "velmo.svg").write_text(
+        svg_text(ICON_UNITS, ICON_UNITS, icon_shapes(), "Velmo"), encoding="utf-8")
     print("velmo.svg: 64x64 viewBox")
+    (out / "icons").mkdir(exist_ok=True)
+    for size in ICON_THEME_SIZES:
+        rows = render(size, size, icon_shapes(), scale=size / ICON_UNITS)
+        (out / "icons" / f"velmo-{size}.png").write_bytes(png_bytes(size, size, rows))
+        print(f"icons/velmo-{size}.png: {size}x{size}")
 
 
 if __name__ == "__main__":
