@@ -1,9 +1,17 @@
 #pragma once
 
+#include "platform/BuildVersion.h"
+
+// The build's version numbers, from the version the build is configured with.
 namespace velmo::version {
 
-inline constexpr int kMajor = 1;
-inline constexpr int kMinor = 4;
-inline constexpr int kRevision = 0;
+// The major version number.
+inline constexpr int kMajor = VELMO_VERSION_MAJOR;
+// The minor version number.
+inline constexpr int kMinor = VELMO_VERSION_MINOR;
+// The revision number.
+inline constexpr int kRevision = VELMO_VERSION_PATCH;
+// The version as text, "major.minor.revision".
+inline constexpr const char* kText = VELMO_VERSION_TEXT;
 
 }  // namespace velmo::version
