@@ -1,6 +1,5 @@
 #include "qt/QtPaths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include "qt/QtText.h"
@@ -12,7 +11,7 @@ Text QtPaths::currentFolder() {
 }
 
 Text QtPaths::executableFolder() {
-    return fromQString(QCoreApplication::applicationDirPath());
+    return fromQString(QDir::cleanPath(gameFolder_));
 }
 
 }  // namespace velmo::qt

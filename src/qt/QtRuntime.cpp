@@ -7,8 +7,9 @@
 
 namespace velmo::qt {
 
-QtRuntime::QtRuntime(QString assetsFolder, const MusicFactory& makeMusic)
-    : assetsFolder_(std::move(assetsFolder)),
+QtRuntime::QtRuntime(const QString& gameFolder, const MusicFactory& makeMusic)
+    : assetsFolder_(gameFolder + QStringLiteral("/assets")),
+      paths_(gameFolder),
       music_(makeMusic(settings_)),
       windows_(assetsFolder_),
       services_{beeper_, messageBox_, settings_, random_, shell_,   process_, clock_,

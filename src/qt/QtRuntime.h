@@ -35,8 +35,9 @@ class QtRuntime {
   public:
     using MusicFactory = std::function<std::unique_ptr<MciInterface>(SettingsStore&)>;
 
-    // Needs a QApplication. `assetsFolder` holds the images and the icon.
-    QtRuntime(QString assetsFolder, const MusicFactory& makeMusic);
+    // Needs a QApplication. `gameFolder` holds the game's own files: the
+    // manual, and the images and the icon in its assets/ (see GameFolder.h).
+    QtRuntime(const QString& gameFolder, const MusicFactory& makeMusic);
     ~QtRuntime();
     QtRuntime(const QtRuntime&) = delete;
     QtRuntime& operator=(const QtRuntime&) = delete;

@@ -109,10 +109,10 @@ TEST(Clock, ReadsTheLocalTimeToTheSecond) {
 }
 
 TEST(Paths, FoldersComeWithoutATrailingSeparator) {
-    qt::QtPaths paths;
+    // The executable's folder is the game's folder the program was given.
+    qt::QtPaths paths(QStringLiteral("/usr/games/../share/games/velmo/"));
     EXPECT_EQ(paths.currentFolder(), qt::fromQString(QDir::currentPath()));
-    EXPECT_EQ(paths.executableFolder(), qt::fromQString(QCoreApplication::applicationDirPath()));
-    EXPECT_NE(paths.executableFolder().back(), u'/');
+    EXPECT_EQ(paths.executableFolder(), u"/usr/share/games/velmo");
     EXPECT_EQ(paths.separator(), u'/');
 }
 
