@@ -19,6 +19,9 @@ packages=(
     xdg-utils
     # Unit tests, benchmarks, formatting and lint checks
     googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
+    # The Debian package and its checks: packaging tools, lintian, the
+    # AppStream and desktop-entry validators, man for the manual pages
+    debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db
     # Whole-program tests: X server and tools, session bus, accessibility bus
     # and its Python bindings, Japanese input method
     xvfb xauth xdotool x11-utils x11-xserver-utils dbus at-spi2-core python3-gi

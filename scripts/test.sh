@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds Velmo from scratch with warnings as errors and AddressSanitizer +
 # UndefinedBehaviorSanitizer, runs every test (unit tests, offscreen Qt view
-# tests, whole-program tests under Xvfb), checks the formatting and that
-# only the Qt layer includes Qt, then builds the benchmarks optimised and
-# runs each once. Exits non-zero when any step fails.
+# tests, whole-program tests under Xvfb, the install), builds the Debian
+# package and checks it (lintian, install, start, purge), checks the
+# formatting and that only the Qt layer includes Qt, then builds the
+# benchmarks optimised and runs each once. Exits non-zero when any step
+# fails.
 #   usage: scripts/test.sh
 set -uo pipefail
 
@@ -121,6 +123,7 @@ else
     skipped "tests (ctest)" "the build failed"
     skipped "clang-tidy" "the build failed"
 fi
+step "Debian package" tests/package/package_test.sh
 step "format check" check_format
 step "layering check" check_layering
 if [[ -f bench/CMakeLists.txt ]] && step "build benchmarks" build_benchmarks; then
