@@ -19,9 +19,15 @@ void Form1::onJikiChange() {
     }
 }
 
+// Words typed after the count reached 0 and before the tick that clears the
+// level (a fast burst, or typing ahead after a stall) are cleared but no
+// longer counted: the count stays at 0, so the tick still sees the level
+// cleared and the display never shows a negative count.
 void Form1::gekiha() {
     jiki.setText(u"");  // raises Change again, which finds an empty text
-    state.nokorikazu = static_cast<std::int16_t>(state.nokorikazu - 1);
+    if (state.nokorikazu > 0) {
+        state.nokorikazu = static_cast<std::int16_t>(state.nokorikazu - 1);
+    }
     nokori2.setCaption(numbers::integerText(state.nokorikazu));
 }
 

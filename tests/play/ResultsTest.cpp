@@ -275,6 +275,27 @@ TEST_F(ResultsTest, GameOverAndClearInOneTickCountsAsCleared) {
     EXPECT_EQ(f().kekkaP.caption(), u"A");
 }
 
+// A burst that clears more words than are left before the tick looks: the
+// count stops at 0, never shows below it, and the next tick clears the level.
+TEST_F(ResultsTest, WordsTypedPastTheLastOneBeforeTheTickStillClearTheLevel) {
+    services.random.fallback = 0.0F;
+    f().menuBar.normal.click();
+    fillSlots();
+    slot(2).setCaption(u"いぬ");
+    slot(3).setCaption(u"ねこ");
+    st().nokorikazu = 1;
+    f().jiki.setText(u"いぬ");
+    f().jiki.setText(u"ねこ");
+    EXPECT_EQ(slot(3).caption(), u"");
+    EXPECT_EQ(st().nokorikazu, 0);
+    EXPECT_EQ(f().nokori2.caption(), u"0");
+    ticks(1);
+    EXPECT_EQ(f().gameover.caption(), u"Normalレベルクリアー！");
+    EXPECT_TRUE(f().kekkaT.visible());
+    EXPECT_FALSE(f().shori.enabled());
+    EXPECT_EQ(f().nokori2.caption(), u"0");
+}
+
 TEST_F(ResultsTest, CommaLocaleGoesIntoThePassword) {
     services.locale.separator = u',';
     services.random.fallback = 0.0F;
