@@ -8,7 +8,9 @@ namespace velmo::form {
 
 // A single-line text box. Every write that changes the text raises `onChange`
 // before the write returns, whether the game or the player made it; a write
-// of the same text raises nothing.
+// of the same text raises nothing. The game writes with `setText`; what the
+// player enters reaches the box through `enterText`, which only a visible,
+// enabled box takes.
 class TextBox : public Element {
   public:
     TextBox(std::string name, float left, float top, float width, float height, Look look = {})
@@ -29,6 +31,17 @@ class TextBox : public Element {
         if (onChange) {
             onChange();
         }
+    }
+
+    // Text the player entered through the view (typing, the input method, a
+    // paste, an accessibility client). A disabled or hidden box refuses it and
+    // keeps its text; returns whether the box took it.
+    bool enterText(TextView text) {
+        if (!enabled() || !visible()) {
+            return false;
+        }
+        setText(text);
+        return true;
     }
 
     std::function<void()> onChange;

@@ -140,9 +140,12 @@ class TextBoxBinding : public ElementBinding {
         widget->setPalette(palette);
         widget->onFocusIn = whileAttached(onFocusIn);
         // The model raises its Change event; its own writes come back through
-        // propertyChanged, where an unchanged text is not written again.
+        // propertyChanged, where an unchanged text is not written again. A
+        // box that refuses the player's text (disabled or hidden: an
+        // accessibility client can still write into the widget) gets its own
+        // text back.
         QObject::connect(widget, &QLineEdit::textChanged, forwarding(),
-                         [&textBox](const QString& text) { textBox.setText(fromQString(text)); });
+                         [this](const QString& text) { playerEdited(text); });
         applyAll();
     }
 
@@ -157,6 +160,12 @@ class TextBoxBinding : public ElementBinding {
     }
 
   private:
+    void playerEdited(const QString& text) {
+        if (!textBox_.enterText(fromQString(text))) {
+            applyText();
+        }
+    }
+
     form::TextBox& textBox_;
 };
 

@@ -64,6 +64,35 @@ TEST(TextBox, AWriteInsideChangeReentersOnce) {
     EXPECT_EQ(box.text(), u"");
 }
 
+TEST(TextBox, ThePlayerEntersTextOnlyWhileTheBoxIsShownAndEnabled) {
+    struct Case {
+        const char* label;
+        bool visible;
+        bool enabled;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"shown and enabled", true, true, true},
+        {"disabled after a game over", true, false, false},
+        {"hidden and disabled after a clear", false, false, false},
+        {"hidden", false, true, false},
+    };
+    for (const Case& c : cases) {
+        form::TextBox box("jiki", 0, 8040, 11055, 1335);
+        box.setText(u"ね");
+        box.setVisible(c.visible);
+        box.setEnabled(c.enabled);
+        int changes = 0;
+        box.onChange = [&] { ++changes; };
+        EXPECT_EQ(box.enterText(u"ねこ"), c.takes) << c.label;
+        EXPECT_EQ(box.text(), c.takes ? u"ねこ" : u"ね") << c.label;
+        EXPECT_EQ(changes, c.takes ? 1 : 0) << c.label;
+        // The game itself still writes a disabled box.
+        box.setText(u"");
+        EXPECT_EQ(box.text(), u"") << c.label;
+    }
+}
+
 TEST(Clicks, ReachHandlersOnlyWhenTheElementCanBeClicked) {
     int labelClicks = 0;
     int buttonClicks = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -109,6 +110,37 @@ TEST_F(GameView, CtrlXEndsTheGameFromTheInputBox) {
     press(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(services.process.ends, 1);
     EXPECT_EQ(jiki()->text(), QStringLiteral("うさ"));
+}
+
+// After a game over (box shown, disabled) and after a clear (box hidden,
+// disabled), an accessibility client's writes into the line edit reach
+// nothing: the leftover words stay in their slots and the count at its value.
+TEST_F(GameView, ADisabledInputBoxTakesNoTextFromAnAccessibilityClient) {
+    for (const bool cleared : {false, true}) {
+        startNormal();
+        form.state.nokorikazu = cleared ? 1 : 5;
+        form.teki2.setCaption(u"うさぎ");
+        commit(QStringLiteral("うさぎ"));
+        if (!cleared) {
+            form.teki.setTop(8040);
+        }
+        scheduler.advanceBy(10);
+        ASSERT_FALSE(form.jiki.enabled());
+        ASSERT_EQ(form.gameover.caption(), cleared ? u"Normalレベルクリアー！" : u"ゲームオーバー");
+        form.teki3.setCaption(u"ねこ");
+        const std::int16_t left = form.state.nokorikazu;
+
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(jiki());
+        ASSERT_NE(box, nullptr);
+        box->setText(QAccessible::Value, QStringLiteral("ねこ"));
+        if (QAccessibleEditableTextInterface* editable = box->editableTextInterface()) {
+            editable->insertText(0, QStringLiteral("ねこ"));
+        }
+        EXPECT_EQ(form.teki3.caption(), u"ねこ") << cleared;
+        EXPECT_EQ(form.jiki.text(), u"") << cleared;
+        EXPECT_EQ(jiki()->text(), QString()) << cleared;
+        EXPECT_EQ(form.state.nokorikazu, left) << cleared;
+    }
 }
 
 TEST_F(GameView, ClosingTheWindowSavesItsFramePosition) {
