@@ -4,14 +4,14 @@ namespace velmo::music {
 
 Text findMusicFile(FileSystem& files, Paths& paths) {
     const Text folder = paths.currentFolder();
-    const auto names = files.listFiles(folder);
-    if (!names) {
+    const auto entries = files.listFiles(folder);
+    if (!entries) {
         return {};
     }
     Text found;
-    for (const Text& name : *names) {
-        if (name.ends_with(u".mid")) {
-            found = name;
+    for (const FolderEntry& entry : *entries) {
+        if (entry.kind == EntryKind::RegularFile && entry.name.ends_with(u".mid")) {
+            found = entry.name;
         }
     }
     if (found.empty()) {

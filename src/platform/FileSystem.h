@@ -18,6 +18,18 @@ enum class FileError {
     IoError,       // anything else: a full disk, a read error
 };
 
+// What stands under a name in a folder.
+enum class EntryKind {
+    RegularFile,  // a regular file, or a symbolic link to one
+    Other,        // a pipe, socket or device, a link to one of those, or a dangling link
+};
+
+// One entry of a folder listing: its bare name and what it is.
+struct FolderEntry {
+    Text name;
+    EntryKind kind = EntryKind::RegularFile;
+};
+
 struct FileRead {
     FileError error = FileError::None;
     std::string bytes;  // the whole file when error is None
@@ -29,9 +41,10 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
-    // Bare names of the files directly in `folder` (no subfolders), in the
-    // platform's listing order; empty when the folder cannot be listed.
-    virtual std::optional<std::vector<Text>> listFiles(const Text& folder) = 0;
+    // The entries directly in `folder` other than folders (and links to
+    // folders), with their bare names and kinds, in the platform's listing
+    // order; empty when the folder cannot be listed.
+    virtual std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) = 0;
 
     // Reads a whole regular file of at most `maxBytes` bytes.
     virtual FileRead readFile(const Text& path, std::size_t maxBytes) = 0;

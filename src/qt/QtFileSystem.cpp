@@ -61,20 +61,30 @@ FileError writeFailure(const QString& path) {
 
 }  // namespace
 
-std::optional<std::vector<Text>> QtFileSystem::listFiles(const Text& folder) {
+std::optional<std::vector<FolderEntry>> QtFileSystem::listFiles(const Text& folder) {
     const QDir dir(toQString(folder));
     const QFileInfo info(dir.path());
     if (!info.isDir() || !info.isReadable() || !info.isExecutable()) {
         return std::nullopt;
     }
-    std::vector<Text> names;
-    const QStringList entries =
+    std::vector<FolderEntry> listed;
+    // System entries are pipes, sockets, devices and dangling links.
+    const QStringList names =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    names.reserve(static_cast<std::size_t>(entries.size()));
-    for (const QString& name : entries) {
-        names.push_back(fromQString(name));
+    listed.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) {
+        // What the name leads to, following links: a link counts as the
+        // file it points at.
+        struct stat status {};
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const bool known = ::stat(path.constData(), &status) == 0;
+        if (known && S_ISDIR(status.st_mode)) {
+            continue;  // became a folder since it was listed
+        }
+        const bool regular = known && S_ISREG(status.st_mode);
+        listed.push_back({fromQString(name), regular ? EntryKind::RegularFile : EntryKind::Other});
     }
-    return names;
+    return listed;
 }
 
 FileRead QtFileSystem::readFile(const Text& path, std::size_t maxBytes) {

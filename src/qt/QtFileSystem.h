@@ -11,7 +11,7 @@ namespace velmo::qt {
 // (QSaveFile), so a full disk or a crash leaves the old file whole.
 class QtFileSystem : public FileSystem {
   public:
-    std::optional<std::vector<Text>> listFiles(const Text& folder) override;
+    std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override;
     FileRead readFile(const Text& path, std::size_t maxBytes) override;
     FileError replaceFile(const Text& path, std::string_view bytes) override;
 };

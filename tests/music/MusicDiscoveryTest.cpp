@@ -12,7 +12,7 @@ namespace {
 // Remembers which folder was listed.
 class ListingSpy : public test::MemoryFileSystem {
   public:
-    std::optional<std::vector<Text>> listFiles(const Text& folder) override {
+    std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override {
         listed.push_back(folder);
         return MemoryFileSystem::listFiles(folder);
     }
@@ -52,6 +52,37 @@ TEST(MusicDiscoveryTest, FindsTheLastNameEndingInDotMid) {
 
         EXPECT_EQ(findMusicFile(files, paths), c.expected);
         EXPECT_EQ(files.listed, std::vector<Text>{u"/home/player/velmo"});
+    }
+}
+
+// A pipe, socket, device or dangling link named "*.mid" is never chosen, so
+// one that lists last does not silence the music.
+TEST(MusicDiscoveryTest, OnlyRegularFilesOrLinksToThemAreChosen) {
+    struct Case {
+        const char* label;
+        std::vector<Text> listing;
+        std::vector<Text> others;  // names that are no regular file
+        Text expected;
+    };
+    const Case cases[] = {
+        {"a pipe listed last", {u"theme.mid", u"zz.mid"}, {u"zz.mid"}, u"theme.mid"},
+        {"a socket, a device and a dangling link",
+         {u"a.mid", u"sock.mid", u"null.mid", u"gone.mid"},
+         {u"sock.mid", u"null.mid", u"gone.mid"},
+         u"a.mid"},
+        {"nothing but a pipe", {u"zz.mid"}, {u"zz.mid"}, u""},
+        {"a regular file after a pipe", {u"zz.mid", u"b.mid"}, {u"zz.mid"}, u"b.mid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::MemoryFileSystem files;
+        test::FixedPaths paths;
+        files.listing = c.listing;
+        for (const Text& name : c.others) {
+            files.kinds[name] = EntryKind::Other;
+        }
+        EXPECT_EQ(findMusicFile(files, paths),
+                  c.expected.empty() ? Text() : u"/home/player/velmo/" + c.expected);
     }
 }
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <map>
 #include <string>
 
 #include <QDir>
@@ -66,7 +69,10 @@ TEST_F(Files, ListingHasTheFilesOnlyWithBareNames) {
     write("sub.mid/inner.mid", "");
     const auto listed = files.listFiles(fromUtf8(folder.path().toStdString()));
     ASSERT_TRUE(listed.has_value());
-    std::vector<Text> names = *listed;
+    std::vector<Text> names;
+    for (const FolderEntry& entry : *listed) {
+        names.push_back(entry.name);
+    }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<Text>{u".hidden", u"theme.mid", u"tsuser.txt"}));
     EXPECT_FALSE(files.listFiles(path("missing")).has_value());
@@ -81,7 +87,44 @@ TEST_F(Files, RelativeNamesResolveAgainstTheWorkingFolder) {
     QDir::setCurrent(before);
     EXPECT_EQ(read.bytes, "word");
     ASSERT_TRUE(listed.has_value());
-    EXPECT_EQ(*listed, std::vector<Text>{u"tsuser.txt"});
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().name, u"tsuser.txt");
+}
+
+// Every kind of entry a folder can hold, each under a ".mid" name.
+TEST_F(Files, ListingTellsRegularFilesAndLinksToThemFromEverythingElse) {
+    const auto at = [this](const char* name) { return folder.filePath(name).toLocal8Bit(); };
+    write("file.mid", "MThd");
+    ASSERT_EQ(::symlink(at("file.mid").constData(), at("link.mid").constData()), 0);
+    ASSERT_EQ(::mkfifo(at("fifo.mid").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", at("device.mid").constData()), 0);
+    ASSERT_EQ(::symlink(at("missing").constData(), at("dangling.mid").constData()), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.mid"));
+    ASSERT_EQ(::symlink(at("folder.mid").constData(), at("folderlink.mid").constData()), 0);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = at("socket.mid");
+    ASSERT_LT(static_cast<std::size_t>(socketPath.size()), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    const bool bound =
+        ::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(socketFd);
+    ASSERT_TRUE(bound);
+
+    const auto listed = files.listFiles(fromUtf8(folder.path().toStdString()));
+    ASSERT_TRUE(listed.has_value());
+    std::map<Text, EntryKind> kinds;
+    for (const FolderEntry& entry : *listed) {
+        kinds[entry.name] = entry.kind;
+    }
+    const std::map<Text, EntryKind> expected = {
+        {u"file.mid", EntryKind::RegularFile}, {u"link.mid", EntryKind::RegularFile},
+        {u"fifo.mid", EntryKind::Other},       {u"device.mid", EntryKind::Other},
+        {u"dangling.mid", EntryKind::Other},   {u"socket.mid", EntryKind::Other},
+    };
+    EXPECT_EQ(kinds, expected);
 }
 
 TEST_F(Files, ReadingRefusesWhatIsNoRegularFileAtOnce) {

@@ -36,8 +36,8 @@ struct NullServices final : Beeper,
     DateTime now() override { return {2026, 1, 1, 12, 0, 0}; }
     Text generalDate(const DateTime& /*when*/) override { return u"2026/01/01 12:00:00"; }
     char16_t decimalSeparator() override { return u'.'; }
-    std::optional<std::vector<Text>> listFiles(const Text& /*folder*/) override {
-        return std::vector<Text>{};
+    std::optional<std::vector<FolderEntry>> listFiles(const Text& /*folder*/) override {
+        return std::vector<FolderEntry>{};
     }
     FileRead readFile(const Text& /*path*/, std::size_t /*maxBytes*/) override {
         return {FileError::NotFound, {}};

@@ -61,11 +61,16 @@ Text FixedLocale::generalDate(const DateTime& when) {
     return fromUtf8(buffer);
 }
 
-std::optional<std::vector<Text>> MemoryFileSystem::listFiles(const Text&) {
+std::optional<std::vector<FolderEntry>> MemoryFileSystem::listFiles(const Text&) {
     if (listingFails) {
         return std::nullopt;
     }
-    return listing;
+    std::vector<FolderEntry> entries;
+    for (const Text& name : listing) {
+        const auto kind = kinds.find(name);
+        entries.push_back({name, kind == kinds.end() ? EntryKind::RegularFile : kind->second});
+    }
+    return entries;
 }
 
 FileRead MemoryFileSystem::readFile(const Text& path, std::size_t maxBytes) {

@@ -102,12 +102,13 @@ class FixedLocale : public LocaleText {
 // Files in memory. Paths are used as given (relative names as they are).
 class MemoryFileSystem : public FileSystem {
   public:
-    std::optional<std::vector<Text>> listFiles(const Text& folder) override;
+    std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override;
     FileRead readFile(const Text& path, std::size_t maxBytes) override;
     FileError replaceFile(const Text& path, std::string_view bytes) override;
 
     std::map<Text, std::string> files;  // contents by path
-    std::vector<Text> listing;          // what listFiles yields, in order
+    std::vector<Text> listing;          // the names listFiles yields, in order
+    std::map<Text, EntryKind> kinds;    // the kind of a listed name; regular when absent
     bool listingFails = false;
     std::map<Text, FileError> readErrors;   // forced read failures
     std::map<Text, FileError> writeErrors;  // forced replace failures
