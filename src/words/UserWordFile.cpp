@@ -12,20 +12,46 @@ namespace velmo::words {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+enum class Encoding { Cp932, Utf8 };
+
+// CP932 unless the bytes say otherwise: a file of half-width katakana
+// (ﾈｺ is C8 BA) is valid UTF-8 byte for byte, so validity alone must never
+// turn CP932 into UTF-8.
+Encoding encodingOf(std::string_view bytes, bool markedUtf8) {
+    if (markedUtf8 && isValidUtf8(bytes)) {
+        return Encoding::Utf8;
+    }
+    if (ansi::decode(bytes).has_value()) {
+        return Encoding::Cp932;
+    }
+    return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp932;
+}
+
+// Characters of a text; a surrogate pair counts once.
+int characterCount(const Text& text) {
+    const auto trailing = std::count_if(
+        text.begin(), text.end(), [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; });
+    return static_cast<int>(text.size() - static_cast<std::size_t>(trailing));
+}
 
 struct Lines {
     std::vector<Text> words;  // the first 1000 lines, decoded
     int dropped = 0;          // lines after those
+    int longLine = 0;         // the first stored line that is too long, or 0
 };
 
 // Splits the file into lines and decodes the first 1000 of them. CP932 never
 // uses CR or LF as a trail byte, and UTF-8 never inside a sequence, so the
 // lines can be cut on the bytes before decoding.
 Lines splitLines(std::string_view bytes) {
-    if (bytes.starts_with(kByteOrderMark)) {
+    const bool markedUtf8 = bytes.starts_with(kByteOrderMark);
+    if (markedUtf8) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
-    const bool utf8 = isValidUtf8(bytes);
+    const bool utf8 = encodingOf(bytes, markedUtf8) == Encoding::Utf8;
     Lines lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -42,7 +68,11 @@ Lines splitLines(std::string_view bytes) {
             }
         }
         if (static_cast<int>(lines.words.size()) < kMaxUserWords) {
-            lines.words.push_back(utf8 ? fromUtf8(line) : ansi::decodeLenient(line));
+            Text word = utf8 ? fromUtf8(line) : ansi::decodeLenient(line);
+            if (lines.longLine == 0 && characterCount(word) > kMaxWordLength) {
+                lines.longLine = static_cast<int>(lines.words.size()) + 1;
+            }
+            lines.words.push_back(std::move(word));
         } else {
             ++lines.dropped;
         }
@@ -68,7 +98,17 @@ UserWordLoad loadUserWordFile(FileSystem& files, std::array<Text, 1001>& tango,
         case FileError::IoError:
             return {.outcome = Outcome::Unreadable};
     }
-    Lines lines = splitLines(read.bytes);
+    const std::string_view bytes = read.bytes;
+    if (bytes.starts_with(kUtf16LittleEndianMark) || bytes.starts_with(kUtf16BigEndianMark)) {
+        return {.outcome = Outcome::Utf16};
+    }
+    if (bytes.find('\0') != std::string_view::npos) {
+        return {.outcome = Outcome::NotText};
+    }
+    Lines lines = splitLines(bytes);
+    if (lines.longLine != 0) {
+        return {.outcome = Outcome::LineTooLong, .longLine = lines.longLine};
+    }
 
     // Clear the old list, up to its old count but never past entry 1000.
     const int oldEnd = std::min<int>(tangokazu, kMaxUserWords);
@@ -95,6 +135,16 @@ Text userWordMessage(const UserWordLoad& load) {
         case Outcome::Unreadable:
         case Outcome::NotAFile:
             return u"tsuser.txt を読み込めませんでした。単語リストは変わっていません。";
+        case Outcome::NotText:
+            return u"tsuser.txt は文字のファイルではありません（NUL バイトがあります）。"
+                   u"単語リストは変わっていません。";
+        case Outcome::Utf16:
+            return u"tsuser.txt は UTF-16 で保存されています。Shift-JIS か UTF-8 で保存し直して"
+                   u"ください。単語リストは変わっていません。";
+        case Outcome::LineTooLong:
+            return u"tsuser.txt の " + numbers::integerText(load.longLine) +
+                   u" 行目が長すぎます（1 語 " + numbers::integerText(kMaxWordLength) +
+                   u" 文字まで）。単語リストは変わっていません。";
         case Outcome::Loaded:
             break;
     }

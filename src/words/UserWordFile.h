@@ -15,29 +15,42 @@ inline const Text kUserWordFileName = u"tsuser.txt";
 inline constexpr int kMaxUserWords = 1000;
 // A larger file is refused as unreadable; 1000 lines never come near it.
 inline constexpr std::size_t kUserWordFileLimit = std::size_t{4} * 1024 * 1024;
+// The longest word the list takes, in characters. A word wider than the
+// window cannot be seen whole: at the slots' 36 pt, 15 full-width or about
+// 70 of the narrowest characters fill the 732-pixel client area. Longer lines
+// would only make every tick lay out a huge label.
+inline constexpr int kMaxWordLength = 100;
 
 // What one load did.
 struct UserWordLoad {
     enum class Outcome {
-        Loaded,      // the list now holds the file's lines
-        Missing,     // no file of that name; the list is as it was
-        Unreadable,  // it could not be read (or is too large); the list is as it was
-        NotAFile,    // a folder or device stands under that name; the list is as it was
+        Loaded,       // the list now holds the file's lines
+        Missing,      // no file of that name; the list is as it was
+        Unreadable,   // it could not be read (or is too large); the list is as it was
+        NotAFile,     // a folder or device stands under that name; the list is as it was
+        NotText,      // it holds NUL bytes (a binary file); the list is as it was
+        Utf16,        // it starts with a UTF-16 byte-order mark; the list is as it was
+        LineTooLong,  // a line to be stored is longer than kMaxWordLength; the list is as it was
     } outcome = Outcome::Loaded;
     int wordsLoaded = 0;   // lines stored, at most 1000
     int linesDropped = 0;  // lines after the 1000th, not stored
+    int longLine = 0;      // with LineTooLong: the number of the first such line, from 1
 };
 
-// Replaces the word list with the lines of "tsuser.txt". The file is UTF-8
-// when its bytes are valid UTF-8 (a leading byte-order mark is dropped), else
-// code page 932 with invalid bytes as U+FFFD. A line ends with CR LF or LF;
-// a line end after the last line adds no word, an empty line is an empty
-// word, and blanks are kept.
+// Replaces the word list with the lines of "tsuser.txt". The file is code
+// page 932, as the game's text files are, unless it cannot be: it is read as
+// UTF-8 when it starts with the UTF-8 byte-order mark (dropped) and is valid
+// UTF-8, or when it is not valid CP932 but valid UTF-8. Anything else is
+// CP932 with each invalid byte as U+FFFD. A file with NUL bytes, or one that
+// starts with a UTF-16 byte-order mark (FF FE or FE FF), is refused. A line
+// ends with CR LF or LF; a line end after the last line adds no word, an
+// empty line is an empty word, and blanks are kept. A file whose first 1000
+// lines hold one of more than kMaxWordLength characters is refused.
 //
 // On success, entries 1 to min(old `tangokazu`, 1000) are first cleared
 // (`kazoe` counting), line n goes to entry n and `tangokazu` becomes n + 1.
-// The file is read whole before anything is cleared, so on a failure
-// `tango`, `tangokazu` and `kazoe` are left exactly as they were.
+// The file is read and checked whole before anything is cleared, so on a
+// failure `tango`, `tangokazu` and `kazoe` are left exactly as they were.
 UserWordLoad loadUserWordFile(FileSystem& files, std::array<Text, 1001>& tango,
                               std::int16_t& tangokazu, std::int16_t& kazoe);
 

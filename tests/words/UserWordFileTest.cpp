@@ -104,6 +104,30 @@ const FileCase kFileCases[] = {
     {"CP932 with an invalid byte", "ok\r\n\x82\xA4\xFF\r\n", {u"ok", u"う\uFFFD"}},
     {"CP932 lead byte cut off by the line end", "\x82\r\nb\r\n", {u"\uFFFD", u"b"}},
     {"a byte-order mark before CP932 is still dropped", "\xEF\xBB\xBF\x82\xA4\r\n", {u"う"}},
+    // Half-width katakana in CP932 are valid UTF-8 byte for byte (C8 BA is
+    // U+023A, C3 BD is U+00FD), and still CP932.
+    {"CP932 half-width katakana", "\xC8\xBA\r\n\xC3\xBD\r\n", {u"ﾈｺ", u"ﾃｽ"}},
+    {"CP932 half-width katakana with a long vowel", "\xBA\xB0\xCB\xB0\r\n", {u"ｺｰﾋｰ"}},
+    {"CP932 katakana, kanji and half-width katakana together",
+     "\x83\x4C\x83\x62\x83\x67\r\n\x8A\xBF\x8E\x9A\r\n\xB1\xB2\r\n",
+     {u"キット", u"漢字", u"ｱｲ"}},
+    {"UTF-8 signs and Japanese without a byte-order mark",
+     "3\xC3\x97"
+     "3\r\n90\xC2\xB0\xE3\x81\xAE\xE8\xA7\x92\r\n\xE2\x84\x83\r\n",
+     {u"3×3", u"90°の角", u"℃"}},
+    {"UTF-8 signs with a byte-order mark",
+     "\xEF\xBB\xBF"
+     "90\xC2\xB0\r\n2\xC3\x97"
+     "3\r\n",
+     {u"90°", u"2×3"}},
+    {"UTF-8 half-width katakana with a byte-order mark",
+     "\xEF\xBB\xBF\xEF\xBE\x88\xEF\xBD\xBA\n",
+     {u"ﾈｺ"}},
+    // Without the mark, bytes that are CP932 as well stay CP932.
+    {"UTF-8 that is also valid CP932 is CP932", "90\xC2\xB0\r\n", {u"90ﾂｰ"}},
+    {"a word of the longest length",
+     "\xEF\xBB\xBF" + std::string(kMaxWordLength - 1, 'w') + "\xF0\x9F\x90\x88\r\n",
+     {Text(kMaxWordLength - 1, u'w') + u"\U0001F408"}},
 };
 
 TEST(UserWordFileTest, FilesBecomeTheWordList) {
@@ -248,6 +272,83 @@ TEST(UserWordFileTest, FailuresLeaveTheListAsItWas) {
         EXPECT_EQ(list.tangokazu, 315);
         EXPECT_EQ(list.kazoe, 7);
     }
+}
+
+// Files that are no text the game can read, and lines longer than a word can
+// be, are refused with a message that says why; the list stays as it was.
+TEST(UserWordFileTest, UntypeableFilesAreRefusedWithAClearMessage) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        Outcome outcome;
+        Text message;
+    };
+    const Text notText =
+        u"tsuser.txt は文字のファイルではありません（NUL バイトがあります）。"
+        u"単語リストは変わっていません。";
+    const Text utf16 =
+        u"tsuser.txt は UTF-16 で保存されています。Shift-JIS か UTF-8 で保存し直して"
+        u"ください。単語リストは変わっていません。";
+    const auto tooLong = [](const char16_t* line) {
+        return u"tsuser.txt の " + Text(line) +
+               u" 行目が長すぎます（1 語 100 文字まで）。単語リストは変わっていません。";
+    };
+    const std::string longLine(kMaxWordLength + 1, 'w');
+    const Case cases[] = {
+        {"a NUL byte", std::string("ab\r\nc\0d\r\n", 9), Outcome::NotText, notText},
+        {"UTF-16 without a mark", std::string("a\0b\0\r\0\n\0", 8), Outcome::NotText, notText},
+        {"UTF-16 little-endian", std::string("\xFF\xFE\x46\x30\r\0\n\0", 8), Outcome::Utf16, utf16},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\x30\x46\0\r\0\n", 8), Outcome::Utf16, utf16},
+        {"UTF-16 mark with no NUL after it",
+         "\xFF\xFE"
+         "ab\r\n",
+         Outcome::Utf16, utf16},
+        {"the third line too long", "a\r\nb\r\n" + longLine + "\r\nc\r\n", Outcome::LineTooLong,
+         tooLong(u"3")},
+        {"one line of 4 MiB less a byte", std::string(kUserWordFileLimit - 1, 'x'),
+         Outcome::LineTooLong, tooLong(u"1")},
+        {"the 1000th line too long", lines(999, "w") + longLine, Outcome::LineTooLong,
+         tooLong(u"1000")},
+        {"full-width characters past the length",
+         "\xEF\xBB\xBF" +
+             [] {
+                 std::string word;
+                 for (int n = 0; n <= kMaxWordLength; ++n) {
+                     word += "\xE3\x81\x82";
+                 }
+                 return word;
+             }(),
+         Outcome::LineTooLong, tooLong(u"1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::MemoryFileSystem files;
+        files.files[u"tsuser.txt"] = c.bytes;
+        WordList list;
+        list.kazoe = 7;
+        const WordList before = list;
+
+        const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+        EXPECT_EQ(load.outcome, c.outcome);
+        EXPECT_EQ(load.wordsLoaded, 0);
+        EXPECT_EQ(userWordMessage(load), c.message);
+        EXPECT_EQ(list.tango, before.tango);
+        EXPECT_EQ(list.tangokazu, 315);
+        EXPECT_EQ(list.kazoe, 7);
+    }
+}
+
+TEST(UserWordFileTest, ALongLineAfterTheThousandthIsDroppedNotRefused) {
+    test::MemoryFileSystem files;
+    files.files[u"tsuser.txt"] = lines(1000, "w") + std::string(kMaxWordLength * 10, 'x');
+    WordList list;
+
+    const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+    EXPECT_EQ(load.outcome, Outcome::Loaded);
+    EXPECT_EQ(load.linesDropped, 1);
+    expectList(list, words(1000, u"w"));
 }
 
 TEST(UserWordFileTest, AFileOverTheLimitIsRefused) {
