@@ -170,7 +170,9 @@ void Form1::wireEvents() {
 
     menuBar.user.onClick = [this] { onUserClick(); };
     menuBar.endg.onClick = [this] { menus::endGame(runtime_.process); };
-    menuBar.readhelp.onClick = [this] { menus::readHelp(runtime_.shell, runtime_.paths); };
+    menuBar.readhelp.onClick = [this] {
+        menus::readHelp(runtime_.shell, runtime_.paths, runtime_.messageBox);
+    };
     menuBar.jouhou.onClick = [this] { menus::showAbout(runtime_.windows, version); };
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/TestRuntime.h"
 
 namespace velmo::menus {
@@ -49,14 +51,35 @@ TEST_F(MenuCommandsTest, ClosingAndShowingAgainLoadsAfresh) {
 TEST_F(MenuCommandsTest, ReadHelpOpensTheManualBesideTheExecutable) {
     services.paths.current = u"/home/player/somewhere else";
     services.paths.executable = u"/opt/velmo/bin";
-    services.shell.result = false;  // a failure is not looked at
 
-    readHelp(services.shell, services.paths);
+    readHelp(services.shell, services.paths, services.messageBox);
 
     ASSERT_EQ(services.shell.opened.size(), 1U);
     EXPECT_EQ(services.shell.opened[0].folder, u"/opt/velmo/bin");
     EXPECT_EQ(services.shell.opened[0].fileName, u"readme.txt");
     EXPECT_TRUE(services.messageBox.messages.empty());
+}
+
+// With no program to show a text file the player is told where the manual
+// is: at once when nothing could be started, or when the desktop's opener
+// reports afterwards that it found no program.
+TEST_F(MenuCommandsTest, WithNoViewerTheMessageSaysWhereTheManualIs) {
+    const Text message =
+        u"説明書を表示できるプログラムが見つかりませんでした。"
+        u"説明書はここにあります:\n/opt/velmo/bin/readme.txt";
+    for (const bool startedAtAll : {false, true}) {
+        SCOPED_TRACE(startedAtAll);
+        services.messageBox.messages.clear();
+        services.paths.executable = u"/opt/velmo/bin";
+        services.shell.result = startedAtAll;
+
+        readHelp(services.shell, services.paths, services.messageBox);
+        EXPECT_EQ(services.messageBox.messages.size(), startedAtAll ? 0U : 1U);
+        if (startedAtAll) {
+            services.shell.failLater();
+        }
+        EXPECT_EQ(services.messageBox.messages, std::vector<Text>{message});
+    }
 }
 
 TEST_F(MenuCommandsTest, EndGameEndsTheProcessAndNothingElse) {

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -145,6 +146,60 @@ TEST(Shell, HandsTheDocumentOverAsOneFileUrl) {
     EXPECT_TRUE(recorder.opened.front().isLocalFile());
     EXPECT_EQ(recorder.opened.front().toLocalFile(),
               QStringLiteral("/home/プレイヤー/my games/readme.txt"));
+}
+
+// A watched open runs the desktop's opener with the document's file URL and
+// hears of its failure from its exit status; a missing opener is a failure
+// at once.
+TEST(Shell, AWatchedOpenReportsAnOpenerThatFoundNoProgram) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* label;
+        int exitCode;  // -1: no opener program at all
+        bool started;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"a viewer shows it", 0, true, false},
+        {"no program for text files", 3, true, true},
+        {"the viewer could not open it", 4, true, true},
+        {"no opener installed", -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString opener = folder.filePath(QStringLiteral("opener-%1").arg(c.exitCode));
+        const QString argument = opener + QStringLiteral(".argument");
+        if (c.exitCode >= 0) {
+            QFile script(opener);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+                             .arg(argument)
+                             .arg(c.exitCode)
+                             .toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        int failures = 0;
+        {
+            qt::QtShell shell(opener);
+            const bool started = shell.openDocumentWatched(
+                u"/home/プレイヤー/my games", u"readme.txt", [&failures] { ++failures; });
+            EXPECT_EQ(started, c.started);
+            if (started) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(argument); }, 10000));
+                if (!c.failed) {
+                    QTest::qWait(200);  // a late failure report would show here
+                }
+                EXPECT_TRUE(QTest::qWaitFor([&] { return failures == (c.failed ? 1 : 0); }, 10000));
+                QFile passed(argument);
+                ASSERT_TRUE(passed.open(QIODevice::ReadOnly));
+                EXPECT_EQ(QUrl(QString::fromUtf8(passed.readAll())).toLocalFile(),
+                          QStringLiteral("/home/プレイヤー/my games/readme.txt"));
+            }
+        }
+        EXPECT_EQ(failures, c.failed ? 1 : 0);
+    }
 }
 
 TEST(MessageBox, ShowsAModalErrorWithOneOkAndHoldsTheTimers) {

@@ -63,11 +63,24 @@ class ScriptedRandom : public RandomSource {
     std::deque<float> draws_;
 };
 
+// Records every open. `result` is the answer at once; a watched open keeps
+// its failure handler, which `failLater` runs as the desktop would when the
+// started program found nothing to show the document with.
 class RecordingShell : public Shell {
   public:
     bool openDocument(const Text& folder, const Text& fileName) override {
         opened.push_back({folder, fileName});
         return result;
+    }
+    bool openDocumentWatched(const Text& folder, const Text& fileName,
+                             const OpenFailed& onFailed) override {
+        failed_ = onFailed;
+        return openDocument(folder, fileName);
+    }
+    void failLater() {
+        if (failed_) {
+            failed_();
+        }
     }
     struct Open {
         Text folder;
@@ -75,6 +88,9 @@ class RecordingShell : public Shell {
     };
     std::vector<Open> opened;
     bool result = true;
+
+  private:
+    OpenFailed failed_;
 };
 
 // Records the call; the caller's handler returns normally afterwards, so tests
