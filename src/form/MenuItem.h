@@ -29,6 +29,10 @@ class MenuItem {
     bool isSeparator() const { return caption_ == u"-"; }
     // Upper-case letter of its Ctrl+letter shortcut, or 0 for none.
     char shortcutLetter() const { return shortcut_; }
+    // Upper-case letter with which Alt opens this top-level menu, or 0. The
+    // caption stays as it is: the letter is not marked in it.
+    char accessLetter() const { return access_; }
+    void setAccessLetter(char letter) { access_ = letter; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled) {
@@ -58,6 +62,7 @@ class MenuItem {
     std::string name_;
     Text caption_;
     char shortcut_;
+    char access_ = 0;
     bool enabled_ = true;
     std::vector<MenuItem*> children_;
     Observer* observer_ = nullptr;

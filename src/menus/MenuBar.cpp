@@ -3,6 +3,10 @@
 namespace velmo::menus {
 
 MenuBar::MenuBar() {
+    // Alt+M and Alt+H open the two menus from the keyboard.
+    menu.setAccessLetter('M');
+    help.setAccessLetter('H');
+
     menu.add(startg);
     startg.add(practice);
     startg.add(normal);

@@ -125,6 +125,10 @@ void QtFormView::buildMenus() {
     for (form::MenuItem* top : window_.menus()) {
         QMenu* menu = bar->addMenu(menuText(*top));
         menus_.push_back(std::make_unique<MenuBinding>(*top, menu->menuAction()));
+        topMenus_.push_back(menu->menuAction());
+        if (const char letter = top->accessLetter(); letter >= 'A' && letter <= 'Z') {
+            accessKeys_[Qt::Key_A + (letter - 'A')] = menu->menuAction();
+        }
         addMenuItems(*menu, top->children());
     }
 }
@@ -251,6 +255,18 @@ bool QtFormView::isMenuShortcut(const QKeyEvent& event) const {
            shortcutKeys_.count(event.key()) != 0;
 }
 
+QAction* QtFormView::menuOpenedBy(const QKeyEvent& event) const {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & kChordModifiers;
+    if (event.key() == Qt::Key_F10 && modifiers == Qt::NoModifier) {
+        return topMenus_.empty() ? nullptr : topMenus_.front();
+    }
+    if (modifiers == Qt::AltModifier) {
+        const auto found = accessKeys_.find(event.key());
+        return found == accessKeys_.end() ? nullptr : found->second;
+    }
+    return nullptr;
+}
+
 bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
@@ -276,6 +292,18 @@ bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return false;
+    }
+
+    // F10 and Alt with a menu's letter open that menu and do nothing else:
+    // the arrow keys and Enter choose in it, Esc closes it and the keyboard
+    // is back where it was (the input box during a level). Alt pressed
+    // alone still opens nothing: it is part of the Extreme chord.
+    if (QAction* menu = menuOpenedBy(*key)) {
+        lastPress_ = nullptr;
+        if (menu->isEnabled()) {
+            menuBar()->setActiveAction(menu);
+        }
+        return true;
     }
 
     // A press the focused widget left alone is offered to its parents as the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -71,6 +72,9 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     void applyPosition();
     // True for Ctrl with a letter of one of the window's menu shortcuts.
     bool isMenuShortcut(const QKeyEvent& event) const;
+    // The top-level menu that a key opens from the keyboard: F10 the first,
+    // Alt with a menu's access letter that menu. Null for any other key.
+    QAction* menuOpenedBy(const QKeyEvent& event) const;
 
     form::Window& window_;
     AssetFolder assets_;
@@ -78,7 +82,9 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     InputMethodSwitch* inputMethod_ = nullptr;
     std::vector<std::unique_ptr<ElementBinding>> elements_;
     std::vector<std::unique_ptr<MenuBinding>> menus_;
-    std::set<int> shortcutKeys_;  // Qt keys of the menu's Ctrl+letter shortcuts
+    std::set<int> shortcutKeys_;          // Qt keys of the menu's Ctrl+letter shortcuts
+    std::vector<QAction*> topMenus_;      // the menu bar's menus, in order
+    std::map<int, QAction*> accessKeys_;  // Qt key of an access letter: its menu
     bool attached_ = true;
     bool positionWritten_ = false;  // the model placed the window since the view was built
     bool shownOnce_ = false;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 #include "ViewFixture.h"
@@ -53,6 +54,68 @@ TEST_F(Keyboard, AltAloneLeavesTheFocusInTheLineEdit) {
     EXPECT_EQ(QApplication::focusWidget(), edit);
     press(Qt::Key_X);
     EXPECT_EQ(edit->text(), QStringLiteral("x"));
+}
+
+// The menus without the mouse: F10 opens the first, Alt with a menu's letter
+// that menu; the arrow keys and Enter choose, Esc gives the keyboard back to
+// the input box. Neither key reaches the game's key preview or the box.
+TEST_F(Keyboard, F10AndAltLettersOpenTheMenusForTheArrowKeysAndEnter) {
+    const auto pressIn = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        press(key, modifiers);
+    };
+    SmallWindow& lettered = model;
+    QLineEdit* box = edit;
+    ShownView& view = shown;
+    const auto popup = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    const auto menuOf = [&](form::MenuItem& item) { return view.view.actionFor(item)->menu(); };
+
+    struct Case {
+        const char* label;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        form::MenuItem* opens;
+    };
+    const Case cases[] = {
+        {"F10", Qt::Key_F10, Qt::NoModifier, &lettered.menu},
+        {"Alt+M", Qt::Key_M, Qt::AltModifier, &lettered.menu},
+        {"Alt+H", Qt::Key_H, Qt::AltModifier, &lettered.help},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        pressIn(c.key, c.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup() != nullptr; }, 2000));
+        EXPECT_EQ(popup(), menuOf(*c.opens));
+        QTest::keyClick(popup(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup() == nullptr; }, 2000));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    // Only Alt itself was previewed (the chord needs it), never F10 or a letter.
+    using Keys = std::vector<std::pair<std::int16_t, std::int16_t>>;
+    EXPECT_EQ(lettered.keys, (Keys{{18, 4}, {18, 4}}));
+    EXPECT_EQ(box->text(), QString());
+
+    // ヘルプ: Down to its first item, Enter chooses it.
+    pressIn(Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup() != nullptr; }, 2000));
+    QTest::keyClick(popup(), Qt::Key_Down);
+    QTest::keyClick(popup(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup() == nullptr; }, 2000));
+    EXPECT_EQ(lettered.log, std::vector<std::string>{"menu:about"});
+
+    // F10, Right to the next menu, Down, Enter.
+    pressIn(Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup() != nullptr; }, 2000));
+    QTest::keyClick(popup(), Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup() == menuOf(lettered.help); }, 2000));
+    QTest::keyClick(popup(), Qt::Key_Down);
+    QTest::keyClick(popup(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup() == nullptr; }, 2000));
+    EXPECT_EQ(lettered.log, (std::vector<std::string>{"menu:about", "menu:about"}));
+
+    // Other Alt letters and F10 with a modifier open nothing.
+    pressIn(Qt::Key_Q, Qt::AltModifier);
+    pressIn(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(popup(), nullptr);
 }
 
 // Shows that the check above can fail: a menu bar in the plain style takes

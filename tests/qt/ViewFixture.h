@@ -63,6 +63,8 @@ struct SmallWindow {
         help.add(about);
         window.addMenu(menu);
         window.addMenu(help);
+        menu.setAccessLetter('M');
+        help.setAccessLetter('H');
 
         for (form::MenuItem* item : {&practice, &normal, &night, &hell, &user, &endg, &about}) {
             item->onClick = [this, item] { log.push_back("menu:" + item->name()); };
