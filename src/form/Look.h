@@ -23,7 +23,11 @@ struct Look {
     bool italic = false;
     bool underline = false;
     Alignment alignment = Alignment::Left;
-    bool autoSize = false;     // the element resizes itself to its caption
+    bool autoSize = false;  // the element resizes itself to its caption
+    // A self-sizing caption stays wholly inside the window: where it would
+    // cross the right edge it moves left, and where it is wider than the
+    // window it is drawn at the largest size that fits.
+    bool keepInside = false;
     std::string pointer = {};  // asset name of a custom mouse pointer; empty: default
     std::string image = {};    // asset name of the picture a picture box shows
 };

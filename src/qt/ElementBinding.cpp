@@ -91,11 +91,31 @@ class LabelBinding : public ElementBinding {
         const QString caption = toQString(label_.caption());
         widget->setText(caption);
         widget->setAccessibleName(caption);
-        if (label_.look().autoSize) {
+        if (label_.look().keepInside) {
+            fitInside(caption);
+        } else if (label_.look().autoSize) {
             widget->adjustSize();
         } else {
             applyGeometry();
         }
+    }
+
+    // A caption kept inside the client area: at the design size and Left
+    // where it fits there; moved left as far as needed where it would cross
+    // the right edge; drawn at the largest size that fits where it is wider
+    // than the whole client area.
+    void fitInside(const QString& caption) {
+        QWidget* widget = this->widget();
+        const int room = widget->parentWidget() != nullptr ? widget->parentWidget()->width() : 0;
+        const QFont font =
+            room > 0 ? fittingFont(label_.look(), caption, room) : designFont(label_.look());
+        if (widget->font() != font) {
+            widget->setFont(font);
+        }
+        widget->adjustSize();
+        const int width = std::max(widget->width(), captionWidth(font, caption));
+        widget->resize(width, widget->height());
+        applyGeometry();
     }
 
     // A self-sizing label keeps its Left and takes its caption's size. A
@@ -107,6 +127,10 @@ class LabelBinding : public ElementBinding {
         int left = toPixels(label_.left());
         const int top = toPixels(label_.top());
         if (label_.look().autoSize) {
+            if (label_.look().keepInside && widget->parentWidget() != nullptr) {
+                const int room = widget->parentWidget()->width();
+                left = std::max(0, std::min(left, room - widget->width()));
+            }
             widget->move(left, top);
             return;
         }

@@ -1,6 +1,10 @@
 #include "qt/FontMapping.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 
 #include "qt/QtText.h"
 
@@ -80,14 +84,22 @@ QStringList substituteFamilies(TextView designFamily) {
     return families;
 }
 
-QFont designFont(const form::Look& look) {
+QFont designFont(const form::Look& look, double devicePixelRatio) {
+    if (devicePixelRatio <= 0) {
+        devicePixelRatio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+    }
     QFont font;
     QStringList families = substituteFamilies(look.fontFamily);
     const bool heavy = look.bold || look.fontFamily == kPopFamily;
-    if (heavy && look.pointSize * kPixelsPerPoint >= kOutlineGlyphPixels) {
+    if (heavy && look.pointSize * kPixelsPerPoint * devicePixelRatio >= kOutlineGlyphPixels) {
         families = preferRealBold(std::move(families));
     }
     font.setFamilies(families);
+    // A desktop's application font can carry a style name ("Regular" from
+    // KDE Plasma and qt6ct); inherited, it would pick the regular face of a
+    // family that has a real bold, whatever the weight says. An empty style
+    // name, set, leaves the choice to the weight and slant.
+    font.setStyleName(QString());
     font.setPointSizeF(look.pointSize);
     if (look.fontFamily == kPopFamily) {
         font.setWeight(QFont::Black);
@@ -96,6 +108,36 @@ QFont designFont(const form::Look& look) {
     }
     font.setItalic(look.italic);
     font.setUnderline(look.underline);
+    return font;
+}
+
+int captionWidth(const QFont& font, const QString& caption) {
+    const QFontMetrics metrics(font);
+    const int advance = metrics.horizontalAdvance(caption);
+    const QRect ink = metrics.boundingRect(caption);
+    return std::max(advance, ink.right() + 1);
+}
+
+QFont fittingFont(const form::Look& look, const QString& caption, int room) {
+    QFont font = designFont(look);
+    if (captionWidth(font, caption) <= room) {
+        return font;
+    }
+    // Widths grow with the size, so a binary search over quarter points
+    // finds the largest size that fits.
+    constexpr double kStep = 0.25;
+    int low = 1;  // quarter points known to fit (or the smallest tried)
+    int high = static_cast<int>(look.pointSize / kStep);  // known not to fit
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        font.setPointSizeF(middle * kStep);
+        if (captionWidth(font, caption) <= room) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    font.setPointSizeF(low * kStep);
     return font;
 }
 

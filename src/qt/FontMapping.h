@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 #include <QStringList>
 
 #include "form/Look.h"
@@ -12,7 +13,18 @@ namespace velmo::qt {
 QStringList substituteFamilies(TextView designFamily);
 
 // The font of an element: the substitutes of its family at its point size
-// and style.
-QFont designFont(const form::Look& look);
+// and style, chosen by weight and slant alone whatever font the desktop
+// gives the application. `devicePixelRatio` is the scale the text is drawn
+// at; by default the highest of the screens.
+QFont designFont(const form::Look& look, double devicePixelRatio = 0);
+
+// The width in logical pixels that a caption takes in a font, with the
+// overhang of a slanted last glyph.
+int captionWidth(const QFont& font, const QString& caption);
+
+// The font in which a caption takes at most `room` pixels of width: the
+// design font where it fits, else the largest point size below it, in
+// quarter points, at which it does (the same face, weight and slant).
+QFont fittingFont(const form::Look& look, const QString& caption, int room);
 
 }  // namespace velmo::qt

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +14,9 @@
 
 #include "form/Scheduler.h"
 #include "play/Form1.h"
+#include "qt/FontMapping.h"
 #include "qt/QtFormView.h"
+#include "qt/QtText.h"
 #include "support/TestRuntime.h"
 
 namespace velmo::test {
@@ -141,6 +147,121 @@ TEST_F(GameView, ADisabledInputBoxTakesNoTextFromAnAccessibilityClient) {
         EXPECT_EQ(jiki()->text(), QString()) << cleared;
         EXPECT_EQ(form.state.nokorikazu, left) << cleared;
     }
+}
+
+// Every level's clear caption, and the game-over caption, shows whole
+// inside the 732-pixel client area, bold; at the design's Left and 48 pt
+// wherever it fits there, else moved left to end at the right edge and, only
+// if still too wide, at the largest size that fits.
+TEST_F(GameView, EveryEndCaptionShowsWholeInsideTheWindowInBold) {
+    struct Case {
+        std::int16_t level;
+        bool gameOver;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {2, true}};
+    auto* caption = qobject_cast<QLabel*>(widget(form.gameover));
+    ASSERT_NE(caption, nullptr);
+    const int designLeft = 152;  // 2280 twips
+    for (const Case& c : cases) {
+        form.startLevel(c.level);
+        for (form::Label* slot : form.slots) {
+            slot->setCaption(u"ダミー");
+        }
+        form.state.nokorikazu = c.gameOver ? 3 : 1;
+        form.teki2.setCaption(u"うさぎ");
+        commit(QStringLiteral("うさぎ"));
+        if (c.gameOver) {
+            form.teki.setTop(8040);
+        }
+        scheduler.advanceBy(10);
+        ASSERT_TRUE(caption->isVisible());
+        const QString text = caption->text();
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(text, qt::toQString(form.gameover.caption()));
+
+        const QFont font = caption->font();
+        const int needed = qt::captionWidth(font, text);
+        EXPECT_GE(caption->x(), 0);
+        EXPECT_LE(caption->x() + caption->width(), 732);
+        EXPECT_GE(caption->width(), needed);
+        EXPECT_TRUE(QFontInfo(font).bold());
+        EXPECT_LE(font.pointSizeF(), 48.0);
+        EXPECT_EQ(font.italic(), true);
+        const QFont design = qt::designFont(form.gameover.look());
+        const int designWidth = qt::captionWidth(design, text);
+        if (designLeft + designWidth <= 732) {
+            EXPECT_EQ(caption->x(), designLeft);
+            EXPECT_EQ(font.pointSizeF(), 48.0);
+        } else if (designWidth <= 732) {
+            EXPECT_EQ(caption->x() + caption->width(), 732);
+            EXPECT_EQ(font.pointSizeF(), 48.0);
+        } else {
+            // The largest quarter point that fits: a quarter more would not.
+            QFont larger = font;
+            larger.setPointSizeF(font.pointSizeF() + 0.25);
+            EXPECT_GT(qt::captionWidth(larger, text), 732);
+            EXPECT_EQ(caption->x() + caption->width(), 732);
+        }
+    }
+    // The game-over caption fits at its design place and size.
+    EXPECT_EQ(caption->x(), designLeft);
+    EXPECT_EQ(caption->font().pointSizeF(), 48.0);
+}
+
+// Mean length of the horizontal runs of lit pixels: the stroke width.
+double strokeWidth(const QImage& image) {
+    long lit = 0;
+    long runs = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        bool before = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const bool on = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 128;
+            lit += on ? 1 : 0;
+            runs += on && !before ? 1 : 0;
+            before = on;
+        }
+    }
+    return runs == 0 ? 0.0 : static_cast<double>(lit) / static_cast<double>(runs);
+}
+
+// The labels that the design marks bold at 48 pt draw with bold strokes,
+// also under a desktop whose application font carries a style name (KDE
+// Plasma's and qt6ct's do: "Regular"), compared with the same caption in
+// the same font at regular weight.
+TEST_F(GameView, BoldTitleAndEndCaptionsDrawBoldStrokes) {
+    const QFont before = QApplication::font();
+    QFont desktop = before;
+    desktop.setStyleName(QStringLiteral("Regular"));
+    QApplication::setFont(desktop);
+    form.gameover.setVisible(true);
+    form.kekkaT.setCaption(u"123");
+    form.kekkaT.setVisible(true);
+    for (form::Label* label : {&form.norstart, &form.marestart, &form.hellstart}) {
+        label->setLeft(3960);
+    }
+    QApplication::processEvents();
+
+    for (form::Label* label :
+         {&form.norstart, &form.marestart, &form.hellstart, &form.gameover, &form.kekkaT}) {
+        SCOPED_TRACE(label->name());
+        auto* shown = qobject_cast<QLabel*>(widget(*label));
+        ASSERT_NE(shown, nullptr);
+        QLabel regular(view.clientArea());
+        regular.setText(shown->text());
+        regular.setPalette(shown->palette());
+        QFont thin = shown->font();
+        thin.setWeight(QFont::Normal);
+        regular.setFont(thin);
+        regular.adjustSize();
+        regular.move(0, 620 - regular.height());
+        regular.show();
+        const QImage client = view.clientArea()->grab().toImage();
+        const double bold = strokeWidth(client.copy(shown->geometry()));
+        const double plain = strokeWidth(client.copy(regular.geometry()));
+        EXPECT_GT(bold, plain * 1.3) << "bold " << bold << " px, regular " << plain << " px";
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(GameView, ClosingTheWindowSavesItsFramePosition) {
