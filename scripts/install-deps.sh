@@ -26,6 +26,8 @@ packages=(
     # and its Python bindings, Japanese input method
     xvfb xauth xdotool x11-utils x11-xserver-utils dbus at-spi2-core python3-gi
     gir1.2-atspi-2.0 fcitx5 fcitx5-mozc fcitx5-frontend-qt6
+    # A window manager, for the window placement checks
+    openbox
 )
 
 missing=()

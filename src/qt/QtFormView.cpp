@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "qt/ColourMapping.h"
 #include "qt/ElementBinding.h"
@@ -213,9 +214,14 @@ void QtFormView::moveEvent(QMoveEvent* event) {
     if (!attached_ || applyingPosition_) {
         return;
     }
-    // The player or the window manager moved the window: the model follows,
-    // unless it differs only by the rounding to whole pixels.
-    const QPoint frame = pos();
+    followFrame();
+}
+
+// The player or the window manager moved the window: the model takes the
+// outer frame's corner, unless it differs only by the rounding to whole
+// pixels.
+void QtFormView::followFrame() {
+    const QPoint frame = frameGeometry().topLeft();
     applyingPosition_ = true;
     if (toPixels(window_.left()) != frame.x()) {
         window_.setLeft(toTwips(frame.x()));
@@ -223,6 +229,22 @@ void QtFormView::moveEvent(QMoveEvent* event) {
     if (toPixels(window_.top()) != frame.y()) {
         window_.setTop(toTwips(frame.y()));
     }
+    applyingPosition_ = false;
+}
+
+// Puts the outer frame, title bar included, at the model's Left/Top before
+// the window first maps. Qt on X otherwise asks the window manager to put
+// the client area there (static gravity), so that a window at (0, 0) had its
+// title bar above the screen. The native window first takes the widget's
+// size: showing it with another size would drop the frame rule again.
+void QtFormView::placeFrame() {
+    QWindow* native = windowHandle();
+    if (native == nullptr) {
+        return;
+    }
+    applyingPosition_ = true;
+    native->setGeometry(geometry());
+    native->setFramePosition(QPoint(toPixels(window_.left()), toPixels(window_.top())));
     applyingPosition_ = false;
 }
 
@@ -234,6 +256,8 @@ void QtFormView::showEvent(QShowEvent* event) {
             const QRect area = screen->availableGeometry();
             move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
         }
+    } else if (!shownOnce_) {
+        placeFrame();
     }
     shownOnce_ = true;
     QMainWindow::showEvent(event);
@@ -245,6 +269,11 @@ void QtFormView::closeEvent(QCloseEvent* event) {
         return;
     }
     if (attached_) {
+        // The position saved is the frame's where it stands now, so that
+        // the next start puts the window back exactly there.
+        if (shownOnce_) {
+            followFrame();
+        }
         window_.unload();
     }
     Q_EMIT closed();

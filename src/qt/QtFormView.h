@@ -70,6 +70,8 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     void buildElements();
     void applyBackColour();
     void applyPosition();
+    void placeFrame();
+    void followFrame();
     // True for Ctrl with a letter of one of the window's menu shortcuts.
     bool isMenuShortcut(const QKeyEvent& event) const;
     // The top-level menu that a key opens from the keyboard: F10 the first,

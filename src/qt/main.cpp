@@ -4,17 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QString>
 
 #include "fluidsynth/FluidMidiDevice.h"
 #include "platform/SettingsStore.h"
 #include "platform/Version.h"
 #include "play/Form1.h"
+#include "qt/DesktopScale.h"
 #include "qt/GameFolder.h"
 #include "qt/QtFormView.h"
 #include "qt/QtRuntime.h"
@@ -128,7 +132,22 @@ int main(int argc, char* argv[]) {
         return kFailureStatus;
     }
 
-    QApplication app(argc, argv);
+    std::optional<QApplication> app;
+    app.emplace(argc, argv);
+    // At a desktop scale where the window would not fit the screen (2x on a
+    // 1920 x 1080 screen), Qt starts again at the largest scale at which it
+    // does. Qt reads its scale factor only when it starts.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const double factor =
+            velmo::qt::scaleToFit(screen->availableGeometry().size(), screen->devicePixelRatio());
+        if (factor < 1.0) {
+            const double already =
+                isSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+            app.reset();
+            qputenv("QT_SCALE_FACTOR", QByteArray::number((already > 0 ? already : 1.0) * factor));
+            app.emplace(argc, argv);
+        }
+    }
     QApplication::setOrganizationName(QStringLiteral("Velmo"));
     QApplication::setApplicationName(QStringLiteral("Velmo"));
     QApplication::setApplicationVersion(QString::fromLatin1(velmo::version::kText));

@@ -172,7 +172,7 @@ harness_start_x() {
         : >"$XAUTHORITY"
         xauth -q -f "$XAUTHORITY" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie"
         rm -f "$harnessTmp/xvfb-ready"
-        Xvfb ":$display" -nolisten tcp -auth "$XAUTHORITY" -screen 0 1280x1024x24 \
+        Xvfb ":$display" -nolisten tcp -auth "$XAUTHORITY" -screen 0 ${harnessScreen:-1280x1024x24} \
             -displayfd 3 3>"$harnessTmp/xvfb-ready" >"$harnessTmp/xvfb.log" 2>&1 &
         pid=$!
         local i
