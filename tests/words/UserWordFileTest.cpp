@@ -341,7 +341,8 @@ TEST(UserWordFileTest, UntypeableFilesAreRefusedWithAClearMessage) {
 
 TEST(UserWordFileTest, ALongLineAfterTheThousandthIsDroppedNotRefused) {
     test::MemoryFileSystem files;
-    files.files[u"tsuser.txt"] = lines(1000, "w") + std::string(kMaxWordLength * 10, 'x');
+    files.files[u"tsuser.txt"] =
+        lines(1000, "w") + std::string(std::size_t{kMaxWordLength} * 10, 'x');
     WordList list;
 
     const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
