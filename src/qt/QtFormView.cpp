@@ -296,6 +296,20 @@ QAction* QtFormView::menuOpenedBy(const QKeyEvent& event) const {
     return nullptr;
 }
 
+// Opens a top-level menu with its first item chosen, as the menu bar's own
+// keyboard navigation opens the next menu, so that Enter runs that item at
+// once. The choice is made as the Down key makes it, which leaves a
+// submenu closed until Right or Enter opens it.
+void QtFormView::openFromKeyboard(QAction& menu) {
+    menuBar()->setActiveAction(&menu);
+    QMenu* popup = menu.menu();
+    if (popup == nullptr || !popup->isVisible() || popup->activeAction() != nullptr) {
+        return;
+    }
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &down);
+}
+
 bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
@@ -330,7 +344,7 @@ bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
     if (QAction* menu = menuOpenedBy(*key)) {
         lastPress_ = nullptr;
         if (menu->isEnabled()) {
-            menuBar()->setActiveAction(menu);
+            openFromKeyboard(*menu);
         }
         return true;
     }

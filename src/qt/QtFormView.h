@@ -77,6 +77,7 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     // The top-level menu that a key opens from the keyboard: F10 the first,
     // Alt with a menu's access letter that menu. Null for any other key.
     QAction* menuOpenedBy(const QKeyEvent& event) const;
+    void openFromKeyboard(QAction& menu);
 
     form::Window& window_;
     AssetFolder assets_;

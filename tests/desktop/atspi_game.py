@@ -294,6 +294,32 @@ def client_area(game):
     return 1
 
 
+def message_text(game, timeout):
+    """The texts of the first message box the game shows, joined by blanks."""
+    boxes = (Atspi.Role.DIALOG, Atspi.Role.ALERT)
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        game.app.clear_cache()
+        for i in range(game.app.get_child_count()):
+            child = game.app.get_child_at_index(i)
+            try:
+                if child is None or child.get_role() not in boxes:
+                    continue
+                texts, stack = [], [child]
+                while stack:
+                    acc = stack.pop()
+                    if acc.get_role() == Atspi.Role.LABEL and acc.get_name():
+                        texts.append(acc.get_name())
+                    for j in range(acc.get_child_count()):
+                        stack.append(acc.get_child_at_index(j))
+                if texts:
+                    return " ".join(texts)
+            except gi.repository.GLib.Error:
+                continue
+        time.sleep(0.2)
+    raise SystemExit(f"no message box within {timeout} s")
+
+
 def dump(nodes):
     for node in nodes:
         print(f"  {node!r}", file=sys.stderr)
@@ -320,9 +346,13 @@ def main():
         "--only", help="the words expected to fall, comma-separated; any other fails"
     )
     sub.add_parser("click-button", parents=[common]).add_argument("text")
+    sub.add_parser("message", parents=[common])
     args = parser.parse_args()
 
     game = Game(args.pid)
+    if args.command == "message":
+        print(message_text(game, args.timeout))
+        return 0
     if args.command == "dump":
         for node in game.read():
             print(repr(node))

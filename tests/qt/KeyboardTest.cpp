@@ -85,6 +85,8 @@ TEST_F(Keyboard, F10AndAltLettersOpenTheMenusForTheArrowKeysAndEnter) {
         pressIn(c.key, c.modifiers);
         ASSERT_TRUE(QTest::qWaitFor([&] { return popup() != nullptr; }, 2000));
         EXPECT_EQ(popup(), menuOf(*c.opens));
+        // Its first item is chosen, for Enter to run.
+        EXPECT_EQ(popup()->activeAction(), view.view.actionFor(*c.opens->children().front()));
         QTest::keyClick(popup(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return popup() == nullptr; }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), box);
@@ -94,20 +96,19 @@ TEST_F(Keyboard, F10AndAltLettersOpenTheMenusForTheArrowKeysAndEnter) {
     EXPECT_EQ(lettered.keys, (Keys{{18, 4}, {18, 4}}));
     EXPECT_EQ(box->text(), QString());
 
-    // ヘルプ: Down to its first item, Enter chooses it.
+    // ヘルプ: Enter runs its first item.
     pressIn(Qt::Key_H, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup() != nullptr; }, 2000));
-    QTest::keyClick(popup(), Qt::Key_Down);
     QTest::keyClick(popup(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup() == nullptr; }, 2000));
     EXPECT_EQ(lettered.log, std::vector<std::string>{"menu:about"});
 
-    // F10, Right to the next menu, Down, Enter.
+    // F10, Left round to the last menu, Enter. (Right would open the chosen
+    // submenu 新規ゲーム.)
     pressIn(Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup() != nullptr; }, 2000));
-    QTest::keyClick(popup(), Qt::Key_Right);
+    QTest::keyClick(popup(), Qt::Key_Left);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup() == menuOf(lettered.help); }, 2000));
-    QTest::keyClick(popup(), Qt::Key_Down);
     QTest::keyClick(popup(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup() == nullptr; }, 2000));
     EXPECT_EQ(lettered.log, (std::vector<std::string>{"menu:about", "menu:about"}));
