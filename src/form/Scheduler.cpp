@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace velmo::form {
+namespace {
+
+bool isIdle(const Timer& timer) {
+    return timer.idle && timer.idle();
+}
+
+}  // namespace
 
 Scheduler::~Scheduler() {
     for (Entry& entry : entries_) {
@@ -30,12 +37,20 @@ Scheduler::Entry* Scheduler::find(Timer& timer) {
 }
 
 void Scheduler::enabledChanged(Timer& timer) {
-    if (Entry* entry = find(timer)) {
-        if (timer.enabled()) {
-            entry->dueMs = nowMs_ + timer.intervalMs();
-        } else {
-            entry->dueMs.reset();
-        }
+    Entry* entry = find(timer);
+    if (entry == nullptr) {
+        return;
+    }
+    if (timer.enabled()) {
+        // Inside an event the time line stands at that event's time; outside
+        // one it may have stood still while nothing was due.
+        const std::int64_t from = running_ || !clock_ ? nowMs_ : std::max(nowMs_, clock_());
+        entry->dueMs = from + timer.intervalMs();
+    } else {
+        entry->dueMs.reset();
+    }
+    if (!running_ && onWakeChanged) {
+        onWakeChanged();
     }
 }
 
@@ -49,14 +64,40 @@ std::optional<std::int64_t> Scheduler::nextDue() const {
     return earliest;
 }
 
+std::optional<std::int64_t> Scheduler::nextWake() const {
+    std::optional<std::int64_t> earliest;
+    for (const Entry& entry : entries_) {
+        if (entry.dueMs && (!earliest || *entry.dueMs < *earliest) && !isIdle(*entry.timer)) {
+            earliest = entry.dueMs;
+        }
+    }
+    return earliest;
+}
+
+bool Scheduler::skipIdle(Entry& entry, std::int64_t horizonMs, std::int64_t targetMs) {
+    const std::int64_t due = *entry.dueMs;
+    const std::int64_t interval = std::max(1, entry.timer->intervalMs());
+    std::int64_t periods = 0;
+    if (horizonMs <= targetMs) {
+        periods = (horizonMs - due + interval - 1) / interval;  // those before the horizon
+    } else {
+        periods = (targetMs - due) / interval + 1;  // every one up to the target
+    }
+    if (periods <= 0) {
+        return false;
+    }
+    entry.dueMs = due + periods * interval;
+    return true;
+}
+
 void Scheduler::advanceTo(std::int64_t targetMs, std::int64_t maxBacklogMs) {
     if (running_ || targetMs <= nowMs_) {
         return;  // an event handler cannot advance time; time never runs back
     }
     running_ = true;
-    if (targetMs - nowMs_ > maxBacklogMs) {
-        const std::int64_t skipped = targetMs - nowMs_ - maxBacklogMs;
-        nowMs_ += skipped;
+    if (const auto wake = nextWake(); wake && targetMs - *wake > maxBacklogMs) {
+        const std::int64_t skipped = targetMs - *wake - maxBacklogMs;
+        nowMs_ = std::min(nowMs_ + skipped, targetMs);
         for (Entry& entry : entries_) {
             if (entry.dueMs) {
                 *entry.dueMs += skipped;
@@ -75,9 +116,23 @@ void Scheduler::advanceTo(std::int64_t targetMs, std::int64_t maxBacklogMs) {
         if (next == entries_.size()) {
             break;
         }
-        Timer& timer = *entries_[next].timer;
-        nowMs_ = *entries_[next].dueMs;
-        entries_[next].dueMs = nowMs_ + timer.intervalMs();
+        Entry& entry = entries_[next];
+        Timer& timer = *entry.timer;
+        if (isIdle(timer)) {
+            // Nothing changes until another timer's event: leave out its
+            // events up to then.
+            std::int64_t horizon = targetMs + 1;
+            for (const Entry& other : entries_) {
+                if (&other != &entry && other.dueMs) {
+                    horizon = std::min(horizon, *other.dueMs);
+                }
+            }
+            if (skipIdle(entry, horizon, targetMs)) {
+                continue;
+            }
+        }
+        nowMs_ = *entry.dueMs;
+        entry.dueMs = nowMs_ + timer.intervalMs();
         if (timer.onTimer) {
             timer.onTimer();
         }

@@ -38,6 +38,14 @@ class Timer {
 
     std::function<void()> onTimer;
 
+    // Optional: true while the next event would change nothing, the
+    // handler finding nothing to do in the state as it stands. The
+    // scheduler need not wake its owner for such a timer, and may leave its
+    // events out; the period keeps running all the same. The scheduler asks
+    // whenever it plans its next wake-up: after its events have run, and
+    // when a timer is enabled or disabled.
+    std::function<bool()> idle;
+
   private:
     std::string name_;
     int intervalMs_;

@@ -156,6 +156,7 @@ void Form1::wireEvents() {
     shori.onTimer = [this] { onShoriTimer(); };
     Timer1.onTimer = [this] { onTimer1(); };
     Timer2.onTimer = [this] { onTimer2(); };
+    Timer2.idle = [this] { return timer2Idle(); };
 
     jiki.onChange = [this] { onJikiChange(); };
     hozon.onClick = [this] { onHozonClick(); };

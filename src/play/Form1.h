@@ -129,6 +129,10 @@ class Form1 {
 
     // The title and banner animation.
     void onTimer2();
+    // True while onTimer2 would change nothing: the title labels at rest
+    // and the banner waiting, crossed or stopped. It turns false only by a
+    // level start or, during a level, by a tick or a typed word.
+    bool timer2Idle() const;
 
     // The user word file.
     void onUserClick();

@@ -24,4 +24,15 @@ void Form1::onTimer2() {
     }
 }
 
+bool Form1::timer2Idle() const {
+    const bool titleMoves =
+        norstart.left() >= kTitleRestLimit ||
+        (marestart.left() >= kTitleRestLimit && norstart.left() <= kSecondLabelStart) ||
+        (hellstart.left() >= kTitleRestLimit && norstart.left() <= kThirdLabelStart);
+    const bool bannerMoves =
+        state.nokorikazu != 0 && ouen.left() >= kBannerEnd && state.nokorikazu <= kBannerCount;
+    const bool bannerHides = ouen.left() <= kBannerEnd && ouen.visible();
+    return !titleMoves && !bannerMoves && !bannerHides;
+}
+
 }  // namespace velmo::play

@@ -1,6 +1,7 @@
 #include "qt/QtSchedulerDriver.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace velmo::qt {
 
@@ -9,15 +10,34 @@ QtSchedulerDriver::QtSchedulerDriver(form::Scheduler& scheduler, QObject* parent
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &QtSchedulerDriver::onTimeout);
+    scheduler_.setClock([this] { return lineNow(); });
+    scheduler_.onWakeChanged = [this] {
+        if (running_ && holds_ == 0) {
+            arm();
+        }
+    };
+}
+
+QtSchedulerDriver::~QtSchedulerDriver() {
+    scheduler_.setClock({});
+    scheduler_.onWakeChanged = {};
+}
+
+std::int64_t QtSchedulerDriver::lineNow() const {
+    if (!running_) {
+        return scheduler_.now();
+    }
+    return holds_ > 0 ? heldAtMs_ : std::max(scheduler_.now(), realNow());
 }
 
 void QtSchedulerDriver::start() {
     if (running_) {
         return;
     }
-    running_ = true;
     clock_.start();
-    rebase();
+    baseMs_ = scheduler_.now() - clock_.elapsed();
+    heldAtMs_ = scheduler_.now();
+    running_ = true;
     if (holds_ == 0) {
         arm();
     }
@@ -29,6 +49,9 @@ void QtSchedulerDriver::stop() {
 }
 
 void QtSchedulerDriver::hold() {
+    if (holds_ == 0 && running_) {
+        heldAtMs_ = lineNow();
+    }
     if (holds_++ == 0) {
         timer_.stop();
     }
@@ -39,7 +62,8 @@ void QtSchedulerDriver::release() {
         return;
     }
     if (running_) {
-        rebase();
+        // The time line resumes where it stood when the hold began.
+        baseMs_ = heldAtMs_ - clock_.elapsed();
         arm();
     }
 }
@@ -55,11 +79,17 @@ void QtSchedulerDriver::onTimeout() {
 }
 
 void QtSchedulerDriver::arm() {
-    std::int64_t wait = kMaxWaitMs;
-    if (const auto due = scheduler_.nextDue()) {
-        wait = std::clamp<std::int64_t>(*due - realNow(), 0, kMaxWaitMs);
+    const auto wake = scheduler_.nextWake();
+    if (!wake) {
+        timer_.stop();  // nothing is due: sleep until a timer is enabled
+        return;
     }
-    timer_.start(static_cast<int>(wait));
+    // Whole milliseconds, rounded up, so that the wake-up never comes before
+    // the event is due.
+    const std::int64_t waitNs = *wake * 1'000'000 - realNowNs();
+    const std::int64_t waitMs =
+        std::clamp<std::int64_t>((waitNs + 999'999) / 1'000'000, 0, INT_MAX);
+    timer_.start(static_cast<int>(waitMs));
 }
 
 }  // namespace velmo::qt

@@ -121,5 +121,52 @@ TEST_F(BannerTest, GameOverFreezesTheBanner) {
     EXPECT_EQ(f().ouen.left(), 13000 - 4 * 700);
 }
 
+// The animation timer says it is idle exactly when its next event would
+// change nothing, so that the program may sleep through such events: on the
+// title as the labels come to rest, and in a level as the banner waits,
+// crosses, hides and stays crossed.
+TEST_F(AnimationTest, IsIdleExactlyWhenItsEventChangesNothing) {
+    load();
+    struct Look {
+        float nor, mare, hell, ouen;
+        bool shown;
+        bool operator==(const Look&) const = default;
+    };
+    const auto look = [this] {
+        return Look{f().norstart.left(), f().marestart.left(), f().hellstart.left(),
+                    f().ouen.left(), f().ouen.visible()};
+    };
+    int idleTicks = 0;
+    const auto step = [&](int tick) {
+        SCOPED_TRACE(tick);
+        const bool idle = f().Timer2.idle();
+        const Look before = look();
+        ticks(1);
+        EXPECT_EQ(idle, look() == before);
+        idleTicks += idle ? 1 : 0;
+    };
+    for (int tick = 0; tick < 40; ++tick) {
+        step(tick);
+    }
+    EXPECT_EQ(idleTicks, 40 - 23);  // the title labels move in ticks 1 to 23
+
+    services.random.fallback = 0.0F;
+    f().menuBar.hell.click();
+    st().nokorikazu = 11;
+    idleTicks = 0;
+    for (int tick = 0; tick < 10; ++tick) {
+        step(tick);
+    }
+    EXPECT_EQ(idleTicks, 10);
+    st().nokorikazu = 10;
+    for (int tick = 0; tick < 50; ++tick) {
+        step(tick);
+    }
+    EXPECT_EQ(idleTicks, 10 + 50 - 38);  // 38 moves, the last one hides it
+    st().nokorikazu = 0;
+    f().menuBar.practice.click();  // parked again, still hidden
+    EXPECT_TRUE(f().Timer2.idle());
+}
+
 }  // namespace
 }  // namespace velmo::play::test

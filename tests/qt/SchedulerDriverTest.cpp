@@ -91,15 +91,47 @@ TEST_F(Driver, HeldTimeIsNotCounted) {
     EXPECT_GT(ticks, heldAt);
 }
 
-TEST_F(Driver, ATimerEnabledByAnEventOutsideTheSchedulerIsNoticed) {
+TEST_F(Driver, SleepsWhileNothingIsDueAndCountsAClickFromItsRealTime) {
     tick.setEnabled(false);
     driver.start();
-    run(50);
-    EXPECT_EQ(ticks, 0);
-    tick.setEnabled(true);  // as a menu click would
+    EXPECT_FALSE(driver.waiting());  // no timer: no wake-up planned at all
+    run(300);
+    // As a menu click would: the first event one period after the click,
+    // not a burst for the 300 ms the time line stood still.
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    qint64 firstAt = -1;
+    tick.onTimer = [&] {
+        if (++ticks == 1) {
+            firstAt = sinceClick.elapsed();
+        }
+    };
+    tick.setEnabled(true);
+    EXPECT_TRUE(driver.waiting());
     run(200);
     driver.stop();
+    EXPECT_GE(firstAt, 9);
     EXPECT_GT(ticks, 5);
+    EXPECT_LE(ticks, 21);
+}
+
+TEST_F(Driver, AnIdleTimerPlansNoWakeUp) {
+    bool busy = false;
+    tick.idle = [&] { return !busy; };
+    driver.start();
+    EXPECT_FALSE(driver.waiting());
+    run(100);
+    EXPECT_EQ(ticks, 0);
+    // A timer enabled or disabled has the driver plan again, and the
+    // idle timer is asked again then.
+    form::Timer other{"other", 1000, false};
+    scheduler.add(other);
+    busy = true;
+    other.setEnabled(true);
+    run(100);
+    driver.stop();
+    EXPECT_GT(ticks, 3);
+    scheduler.remove(other);
 }
 
 }  // namespace
