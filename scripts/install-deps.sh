@@ -12,7 +12,8 @@ packages=(
     # sound), the SVG icon
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6 libqt6svg6
     # Music: FluidSynth with its ALSA and GLib headers, a General MIDI soundfont
-    libfluidsynth-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm
+    # (the small TimGM6mb is the game's default)
+    libfluidsynth-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm timgm6mb-soundfont
     # Japanese fonts: proportional and fixed gothic, rounded, and full CJK coverage
     fonts-ipafont-gothic fonts-motoya-l-maruberi fonts-noto-cjk
     # Opening the manual in the desktop's viewer
@@ -28,6 +29,8 @@ packages=(
     gir1.2-atspi-2.0 fcitx5 fcitx5-mozc fcitx5-frontend-qt6
     # A window manager, for the window placement checks
     openbox
+    # Whole-program benchmark: XDamage from Python, a private sound server
+    python3-xlib pulseaudio
 )
 
 missing=()

@@ -109,7 +109,9 @@ unsigned FluidMidiDevice::open(const MciCommand& command) {
 
     std::unique_ptr<SongPlayback> playback;
     if (engine_) {
-        playback = FluidPlayback::create(*engine_, std::move(file.bytes), midi->endTick());
+        playback = FluidPlayback::create(*engine_, std::move(file.bytes), midi->endTick(),
+                                         std::chrono::microseconds(midi->durationMicros()),
+                                         options_.clock);
     }
     if (!playback) {
         playback = std::make_unique<ClockPlayback>(

@@ -10,8 +10,11 @@
 namespace velmo::fluidsynth {
 
 std::unique_ptr<FluidPlayback> FluidPlayback::create(FluidSynthEngine& engine, std::string bytes,
-                                                     std::int64_t endTick) {
-    std::unique_ptr<FluidPlayback> playback(new FluidPlayback(engine, std::move(bytes), endTick));
+                                                     std::int64_t endTick,
+                                                     std::chrono::microseconds duration,
+                                                     ClockPlayback::Clock clock) {
+    std::unique_ptr<FluidPlayback> playback(
+        new FluidPlayback(engine, std::move(bytes), endTick, duration, std::move(clock)));
     const std::lock_guard lock(engine.mutex());
     if (!playback->makePlayer()) {
         return nullptr;
@@ -19,8 +22,12 @@ std::unique_ptr<FluidPlayback> FluidPlayback::create(FluidSynthEngine& engine, s
     return playback;
 }
 
-FluidPlayback::FluidPlayback(FluidSynthEngine& engine, std::string bytes, std::int64_t endTick)
-    : engine_(engine), bytes_(std::move(bytes)), endTick_(endTick) {}
+FluidPlayback::FluidPlayback(FluidSynthEngine& engine, std::string bytes, std::int64_t endTick,
+                             std::chrono::microseconds duration, ClockPlayback::Clock clock)
+    : engine_(engine),
+      bytes_(std::move(bytes)),
+      endTick_(endTick),
+      onClock_(duration, std::move(clock)) {}
 
 FluidPlayback::~FluidPlayback() {
     const std::lock_guard lock(engine_.mutex());
@@ -56,6 +63,9 @@ void FluidPlayback::start() {
     const std::lock_guard lock(engine_.mutex());
     if (player_ != nullptr && !running_) {
         running_ = fluid_player_play(player_) == FLUID_OK;
+        if (running_) {
+            onClock_.start();
+        }
     }
 }
 
@@ -66,12 +76,14 @@ void FluidPlayback::halt() {
         fluid_synth_all_sounds_off(engine_.synth(), -1);
         running_ = false;
     }
+    onClock_.halt();
 }
 
 void FluidPlayback::rewind() {
     const std::lock_guard lock(engine_.mutex());
     dropPlayer();
     makePlayer();
+    onClock_.rewind();
 }
 
 bool FluidPlayback::finished() {
@@ -79,7 +91,7 @@ bool FluidPlayback::finished() {
     if (player_ == nullptr) {
         return true;
     }
-    if (fluid_player_get_current_tick(player_) >= endTick_) {
+    if (fluid_player_get_current_tick(player_) >= endTick_ || onClock_.finished()) {
         return true;
     }
     // Done while running without reaching the end: the player could not

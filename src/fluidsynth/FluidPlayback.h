@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "fluidsynth/ClockPlayback.h"
 #include "fluidsynth/SongPlayback.h"
 
 namespace velmo::fluidsynth {
@@ -16,14 +17,20 @@ class FluidSynthEngine;
 // so a player is never reused for another file).
 //
 // The end is found from the song's own last tick rather than the player's
-// status, which turns to done only seconds after the last event. Rewinding
+// status, which turns to done only seconds after the last event. The player
+// moves on only as blocks are rendered, so a machine too busy to render in
+// time would hear its song end, and loop, late: the song's length on the
+// clock ends it too, so that it loops on time, played out or not. Rewinding
 // makes a new player: seeking back keeps the tempo of the song's later part.
 class FluidPlayback final : public SongPlayback {
   public:
-    // `bytes` is a checked MIDI file whose last event lies at `endTick`.
-    // nullptr when FluidSynth refuses to make a player.
+    // `bytes` is a checked MIDI file whose last event lies at `endTick`, and
+    // which plays for `duration`. nullptr when FluidSynth refuses to make a
+    // player.
     static std::unique_ptr<FluidPlayback> create(FluidSynthEngine& engine, std::string bytes,
-                                                 std::int64_t endTick);
+                                                 std::int64_t endTick,
+                                                 std::chrono::microseconds duration,
+                                                 ClockPlayback::Clock clock);
     ~FluidPlayback() override;
     FluidPlayback(const FluidPlayback&) = delete;
     FluidPlayback& operator=(const FluidPlayback&) = delete;
@@ -34,7 +41,8 @@ class FluidPlayback final : public SongPlayback {
     bool finished() override;
 
   private:
-    FluidPlayback(FluidSynthEngine& engine, std::string bytes, std::int64_t endTick);
+    FluidPlayback(FluidSynthEngine& engine, std::string bytes, std::int64_t endTick,
+                  std::chrono::microseconds duration, ClockPlayback::Clock clock);
     // Both with the engine's mutex held.
     bool makePlayer();
     void dropPlayer();
@@ -44,6 +52,7 @@ class FluidPlayback final : public SongPlayback {
     std::int64_t endTick_;
     fluid_player_t* player_ = nullptr;
     bool running_ = false;
+    ClockPlayback onClock_;  // the song's position by the clock
 };
 
 }  // namespace velmo::fluidsynth

@@ -14,6 +14,8 @@ namespace velmo::fluidsynth {
 
 namespace {
 
+constexpr int kAlsaPeriods = 4;
+
 void dropFluidMessage(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
 void dropAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
@@ -88,6 +90,12 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::create(const Config& config)
     // The driver first: without one there is no point in loading samples.
     for (const std::string& name : config.audioDrivers) {
         fluid_settings_setstr(settings, "audio.driver", name.c_str());
+        // PulseAudio takes one period as the whole of its buffer; ALSA
+        // splits the buffer into periods.
+        const bool pulse = name == "pulseaudio";
+        fluid_settings_setint(settings, "audio.period-size",
+                              pulse ? config.bufferFrames : config.bufferFrames / kAlsaPeriods);
+        fluid_settings_setint(settings, "audio.periods", pulse ? 2 : kAlsaPeriods);
         engine->driver_ = new_fluid_audio_driver2(settings, renderBlock, engine.get());
         if (engine->driver_ != nullptr) {
             break;

@@ -24,6 +24,11 @@ class FluidSynthEngine {
         std::vector<std::string> soundfonts;    // the first that loads is used
         std::vector<std::string> audioDrivers;  // tried in order; empty: render() only
         double gain = 0.6;
+        // Frames of sound the output holds ahead, 93 ms: the driver's thread
+        // and the sound server wake about once for each such buffer
+        // (FluidSynth's own default, 64 frames, wakes them ~690 times a
+        // second). Background music needs no short delay.
+        int bufferFrames = 4096;
     };
 
     // nullptr when the synthesizer cannot be heard: none of the drivers

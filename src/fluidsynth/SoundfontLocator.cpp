@@ -6,10 +6,10 @@ namespace velmo::fluidsynth {
 
 std::vector<std::string> defaultSoundfontCandidates() {
     return {
+        "/usr/share/sounds/sf2/TimGM6mb.sf2",
         "/usr/share/sounds/sf3/default-GM.sf3",
         "/usr/share/sounds/sf2/default-GM.sf2",
         "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-        "/usr/share/sounds/sf2/TimGM6mb.sf2",
     };
 }
 

@@ -6,8 +6,10 @@
 namespace velmo::fluidsynth {
 
 // The General MIDI soundfonts that Debian's packages install, most preferred
-// first: the system's chosen default (an alternatives link, in either
-// format), then FluidR3 (fluid-soundfont-gm) and TimGM6mb (timgm6mb-soundfont).
+// first: TimGM6mb (timgm6mb-soundfont), small enough for background music
+// (6 MB; in play it adds about a third of the memory that the system's usual
+// default FluidR3 adds), then the system's chosen default (an alternatives
+// link, in either format) and FluidR3 (fluid-soundfont-gm).
 std::vector<std::string> defaultSoundfontCandidates();
 
 // The first candidate that names a non-empty regular file (links followed),

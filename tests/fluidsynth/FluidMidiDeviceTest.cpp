@@ -186,6 +186,35 @@ INSTANTIATE_TEST_SUITE_P(OpeningTempo, DeviceLoopTest, testing::Values(true, fal
                              return info.param ? "SetInTheFile" : "Default";
                          });
 
+// A machine too busy to render in time: the song still ends, and so loops,
+// when its time has passed on the clock; rendered in time, it ends at its
+// last event as before.
+TEST_F(DeviceTest, ASongRenderedLateStillEndsOnTheClock) {
+    auto now = std::chrono::steady_clock::time_point{};
+    FluidMidiOptions options;
+    options.startAudioDriver = false;
+    options.clock = [&now] { return now; };
+    const auto song = folder_.write("theme.mid", testSong(true));
+    makeDevice(std::move(options));
+    using std::chrono::milliseconds;
+
+    ASSERT_EQ(send(openCommand(song)), 0u);
+    ASSERT_EQ(send("Play Midi"), 0u);
+    renderFor(0.3);
+    now += milliseconds(500);
+    ASSERT_EQ(send("Stop Midi"), 0u);  // the clock stands while stopped
+    now += milliseconds(5000);
+    ASSERT_EQ(send("Play Midi"), 0u);
+    now += milliseconds(490);
+    EXPECT_EQ(mode(), "playing");
+    now += milliseconds(20);
+    EXPECT_EQ(mode(), "stopped");  // 0.3 s rendered of a 1 s song
+
+    ASSERT_EQ(send("Seek Midi to Start"), 0u);
+    ASSERT_EQ(send("Play Midi"), 0u);
+    expectEndedOnTime(renderWhilePlaying(3.0), kSongSeconds);
+}
+
 TEST_F(DeviceTest, StopSilencesAndPlayGoesOnFromThere) {
     const auto song = folder_.write("theme.mid", testSong(true));
     makeRenderedDevice();
