@@ -15,6 +15,7 @@ namespace velmo::fluidsynth {
 namespace {
 
 constexpr int kAlsaPeriods = 4;
+constexpr int kPolyphony = 64;
 
 void dropFluidMessage(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
@@ -82,6 +83,9 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::create(const Config& config)
     // Players keep time by the samples rendered, so the song follows the
     // audio exactly and, without a driver, runs as fast as render() is called.
     fluid_settings_setstr(settings, "player.timing-source", "sample");
+    // Voices sounding at once: plenty for a background song (General MIDI
+    // asks for 24), and a quarter of FluidSynth's 256 in memory.
+    fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
     engine->synth_ = new_fluid_synth(settings);
     if (engine->synth_ == nullptr) {
         return nullptr;
