@@ -5,12 +5,10 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 
 #include "form/CommandButton.h"
-#include "form/Label.h"
 #include "form/PictureBox.h"
 #include "form/TextBox.h"
 #include "qt/ColourMapping.h"
@@ -20,21 +18,6 @@
 
 namespace velmo::qt {
 namespace {
-
-// A label that reports a left-button press.
-class ClickLabel : public QLabel {
-  public:
-    using QLabel::QLabel;
-    std::function<void()> onPress;
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        QLabel::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton && onPress) {
-            onPress();
-        }
-    }
-};
 
 // A line edit that reports gaining the keyboard focus.
 class InputLineEdit : public QLineEdit {
@@ -66,90 +49,6 @@ void styleWidget(QWidget& widget, const form::Look& look, const AssetFolder& ass
         widget.setCursor(assets.cursor(look.pointer));
     }
 }
-
-Qt::Alignment alignmentOf(const form::Look& look) {
-    return (look.alignment == form::Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
-           Qt::AlignTop;
-}
-
-class LabelBinding : public ElementBinding {
-  public:
-    LabelBinding(form::Label& label, QWidget* parent, const AssetFolder& assets)
-        : ElementBinding(label, new ClickLabel(parent)), label_(label) {
-        auto* widget = static_cast<ClickLabel*>(this->widget());
-        widget->setTextFormat(Qt::PlainText);
-        widget->setWordWrap(false);
-        widget->setAlignment(alignmentOf(label.look()));
-        styleWidget(*widget, label.look(), assets, QPalette::WindowText, QPalette::Window);
-        widget->onPress = whileAttached([&label] { label.click(); });
-        applyAll();
-    }
-
-  protected:
-    void applyCaption() override {
-        auto* widget = static_cast<QLabel*>(this->widget());
-        const QString caption = toQString(label_.caption());
-        widget->setText(caption);
-        widget->setAccessibleName(caption);
-        if (label_.look().keepInside) {
-            fitInside(caption);
-        } else if (label_.look().autoSize) {
-            widget->adjustSize();
-        } else {
-            applyGeometry();
-        }
-    }
-
-    // A caption kept inside the client area: at the design size and Left
-    // where it fits there; moved left as far as needed where it would cross
-    // the right edge; drawn at the largest size that fits where it is wider
-    // than the whole client area.
-    void fitInside(const QString& caption) {
-        QWidget* widget = this->widget();
-        const int room = widget->parentWidget() != nullptr ? widget->parentWidget()->width() : 0;
-        const QFont font =
-            room > 0 ? fittingFont(label_.look(), caption, room) : designFont(label_.look());
-        if (widget->font() != font) {
-            widget->setFont(font);
-        }
-        widget->adjustSize();
-        const int width = std::max(widget->width(), captionWidth(font, caption));
-        widget->resize(width, widget->height());
-        applyGeometry();
-    }
-
-    // A self-sizing label keeps its Left and takes its caption's size. A
-    // fixed one has its design size, grown where the substitute font draws
-    // the caption larger than the design face would: rightwards when left
-    // aligned, to both sides when centred, so its text is never cut off.
-    void applyGeometry() override {
-        QWidget* widget = this->widget();
-        int left = toPixels(label_.left());
-        const int top = toPixels(label_.top());
-        if (label_.look().autoSize) {
-            if (label_.look().keepInside && widget->parentWidget() != nullptr) {
-                const int room = widget->parentWidget()->width();
-                left = std::max(0, std::min(left, room - widget->width()));
-            }
-            widget->move(left, top);
-            return;
-        }
-        int width = toPixels(label_.width());
-        int height = toPixels(label_.height());
-        const QSize text = widget->sizeHint();
-        if (text.width() > width) {
-            if (label_.look().alignment == form::Alignment::Centre) {
-                left -= (text.width() - width) / 2;
-            }
-            width = text.width();
-        }
-        height = std::max(height, text.height());
-        widget->setGeometry(left, top, width, height);
-    }
-
-  private:
-    form::Label& label_;
-};
 
 class TextBoxBinding : public ElementBinding {
   public:
@@ -252,8 +151,7 @@ std::unique_ptr<ElementBinding> ElementBinding::create(form::Element& element, Q
                                                        const FocusInHook& onTextFocusIn) {
     switch (element.kind()) {
         case form::ElementKind::Label:
-            return std::make_unique<LabelBinding>(static_cast<form::Label&>(element), parent,
-                                                  assets);
+            return nullptr;  // drawn by the client area (LabelSurface)
         case form::ElementKind::TextBox:
             return std::make_unique<TextBoxBinding>(static_cast<form::TextBox&>(element), parent,
                                                     assets, onTextFocusIn);

@@ -16,16 +16,18 @@ namespace velmo::qt {
 // edit) are forwarded to the model in one line. The widget belongs to its
 // Qt parent; the binding only watches it.
 //
-// Labels become QLabel, text boxes QLineEdit, command buttons QPushButton,
-// picture boxes a QLabel showing the image. The accessible name of a widget
-// is the element's caption (its text for a text box); the accessible
-// description and the object name are the element's name.
+// Text boxes become QLineEdit, command buttons QPushButton, picture boxes a
+// QLabel showing the image; labels have no widget (the client area draws
+// them, see LabelSurface). The accessible name of a widget is the element's
+// caption (its text for a text box); the accessible description and the
+// object name are the element's name.
 class ElementBinding : public form::ElementObserver {
   public:
     // What the view does when a text box gets the keyboard focus.
     using FocusInHook = std::function<void()>;
 
-    // Builds the widget for the element as a child of `parent` and binds it.
+    // Builds the widget for the element as a child of `parent` and binds it;
+    // null for a label.
     static std::unique_ptr<ElementBinding> create(form::Element& element, QWidget* parent,
                                                   const AssetFolder& assets,
                                                   const FocusInHook& onTextFocusIn);
@@ -36,8 +38,6 @@ class ElementBinding : public form::ElementObserver {
 
     form::Element& element() const { return element_; }
     QWidget* widget() const { return widget_; }
-    // Windowed elements (text box, button, picture) stack above every label.
-    bool windowed() const { return element_.kind() != form::ElementKind::Label; }
 
     // Stops watching the model and forwarding the widget's events to it; the
     // widget stays as it is.

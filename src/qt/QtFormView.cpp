@@ -10,10 +10,12 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "form/Label.h"
 #include "qt/ColourMapping.h"
 #include "qt/ElementBinding.h"
 #include "qt/InputMethodSwitch.h"
 #include "qt/KeyCodes.h"
+#include "qt/LabelSurface.h"
 #include "qt/MenuBinding.h"
 #include "qt/NoAltMenuStyle.h"
 #include "qt/QtText.h"
@@ -58,7 +60,7 @@ QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidge
     : QMainWindow(parent, flagsFor(window.style())),
       window_(window),
       assets_(assetsFolder),
-      client_(new QWidget(this)) {
+      client_(LabelSurface::create(this)) {
     setObjectName(QString::fromStdString(window.name()));
     client_->setObjectName(QStringLiteral("client"));
     client_->setFixedSize(toPixels(window.clientWidth()), toPixels(window.clientHeight()));
@@ -78,6 +80,8 @@ QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidge
     }
     window.setObserver(this);
     qApp->installEventFilter(this);
+    connect(client_, &LabelSurface::firstPainted, this, &QtFormView::firstFramePainted,
+            Qt::QueuedConnection);
 }
 
 QtFormView::~QtFormView() {
@@ -90,6 +94,7 @@ void QtFormView::detach() {
     }
     attached_ = false;
     window_.setObserver(nullptr);
+    client_->detach();
     for (auto& binding : elements_) {
         binding->detach();
     }
@@ -106,6 +111,14 @@ QWidget* QtFormView::widgetFor(const form::Element& element) const {
         }
     }
     return nullptr;
+}
+
+QWidget* QtFormView::clientArea() const {
+    return client_;
+}
+
+PaintedLabel* QtFormView::labelFor(const form::Element& element) const {
+    return client_->labelFor(element);
 }
 
 QAction* QtFormView::actionFor(const form::MenuItem& item) const {
@@ -167,14 +180,13 @@ void QtFormView::buildElements() {
             inputMethod_->switchOn();
         }
     };
-    for (form::Element* element : window_.elements()) {
-        elements_.push_back(ElementBinding::create(*element, client_, assets_, onTextFocusIn));
-    }
     // Labels are drawn in the client area itself; the other elements are
     // windows of their own and always cover them.
-    for (const auto& binding : elements_) {
-        if (binding->windowed()) {
-            binding->widget()->raise();
+    for (form::Element* element : window_.elements()) {
+        if (element->kind() == form::ElementKind::Label) {
+            client_->add(static_cast<form::Label&>(*element), assets_);
+        } else {
+            elements_.push_back(ElementBinding::create(*element, client_, assets_, onTextFocusIn));
         }
     }
 }

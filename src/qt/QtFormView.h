@@ -17,13 +17,16 @@ namespace velmo::qt {
 
 class ElementBinding;
 class InputMethodSwitch;
+class LabelSurface;
 class MenuBinding;
+class PaintedLabel;
 
 // The widgets of one window model. A fixed-size top-level window whose
 // client area is the model's client size (15 twips a logical pixel), under
-// a menu bar built from the model's menu tree, with one widget per element
-// in declaration order; windowed elements (text box, button, pictures)
-// stack above every label.
+// a menu bar built from the model's menu tree. The client area draws the
+// labels itself (LabelSurface); every other element has a widget of its own,
+// in declaration order, and these windowed elements (text box, button,
+// pictures) stack above every label.
 //
 // Every model write reaches its widget; every widget event is forwarded to
 // its model. Key preview: each key press addressed to this window calls the
@@ -41,10 +44,12 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     ~QtFormView() override;
 
     form::Window& model() const { return window_; }
-    QWidget* clientArea() const { return client_; }
+    QWidget* clientArea() const;
 
-    // The widget of an element of this window, or null.
+    // The widget of an element of this window, or null (also for a label).
     QWidget* widgetFor(const form::Element& element) const;
+    // The drawn label of a label of this window, or null.
+    PaintedLabel* labelFor(const form::Element& element) const;
     // The action of a menu item of this window (for a submenu, its menu's
     // action), or null.
     QAction* actionFor(const form::MenuItem& item) const;
@@ -55,6 +60,8 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
   Q_SIGNALS:
     // The player closed the window; its model has been unloaded.
     void closed();
+    // The window's first frame is on the screen (queued after its paint).
+    void firstFramePainted();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,7 +88,7 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
 
     form::Window& window_;
     AssetFolder assets_;
-    QWidget* client_;
+    LabelSurface* client_;
     InputMethodSwitch* inputMethod_ = nullptr;
     std::vector<std::unique_ptr<ElementBinding>> elements_;
     std::vector<std::unique_ptr<MenuBinding>> menus_;

@@ -15,6 +15,7 @@
 #include "form/Scheduler.h"
 #include "play/Form1.h"
 #include "qt/FontMapping.h"
+#include "qt/PaintedLabel.h"
 #include "qt/QtFormView.h"
 #include "qt/QtText.h"
 #include "support/TestRuntime.h"
@@ -32,6 +33,14 @@ struct GameView : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     }
     QWidget* widget(const form::Element& element) { return view.widgetFor(element); }
+    qt::PaintedLabel* label(const form::Element& element) { return view.labelFor(element); }
+    // Shown on the screen: a drawn label, or a widget.
+    bool shown(const form::Element& element) {
+        if (qt::PaintedLabel* drawn = label(element)) {
+            return drawn->shown();
+        }
+        return widget(element)->isVisibleTo(&view);
+    }
     QLineEdit* jiki() { return qobject_cast<QLineEdit*>(widget(form.jiki)); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(view.windowHandle(), key, modifiers);
@@ -61,12 +70,14 @@ TEST_F(GameView, TheMainWindowIs732x620WithEveryElement) {
     EXPECT_EQ(view.minimumSize(), view.maximumSize());
     EXPECT_EQ(view.menuBar()->actions().size(), 2);
     for (const form::Element* element : form.window().elements()) {
-        ASSERT_NE(widget(*element), nullptr) << element->name();
-        EXPECT_EQ(widget(*element)->isVisibleTo(&view), element->visible()) << element->name();
+        const bool isLabel = element->kind() == form::ElementKind::Label;
+        ASSERT_NE(isLabel ? static_cast<void*>(label(*element)) : widget(*element), nullptr)
+            << element->name();
+        EXPECT_EQ(shown(*element), element->visible()) << element->name();
     }
     // The title labels were parked beyond the right edge by Load.
-    EXPECT_EQ(widget(form.norstart)->x(), 867);
-    EXPECT_EQ(qobject_cast<QLabel*>(widget(form.title))->text(), QStringLiteral("Ｖｅｌｍｏ"));
+    EXPECT_EQ(label(form.norstart)->geometry().x(), 867);
+    EXPECT_EQ(label(form.title)->text(), QStringLiteral("Ｖｅｌｍｏ"));
 }
 
 TEST_F(GameView, ACommittedWordClearsItsSlotAndAPreeditDoesNot) {
@@ -83,7 +94,7 @@ TEST_F(GameView, ACommittedWordClearsItsSlotAndAPreeditDoesNot) {
 
     commit(QStringLiteral("うさぎ"));
     EXPECT_EQ(form.teki2.caption(), u"");
-    EXPECT_EQ(qobject_cast<QLabel*>(widget(form.teki2))->text(), QString());
+    EXPECT_EQ(label(form.teki2)->text(), QString());
     EXPECT_EQ(form.jiki.text(), u"");
     EXPECT_EQ(jiki()->text(), QString());
     EXPECT_EQ(form.state.nokorikazu, left - 1);
@@ -103,9 +114,9 @@ TEST_F(GameView, F1IsPreviewedAndWipesTheWordsWhileTheBoxHasTheFocus) {
 TEST_F(GameView, TheModifierChordOnTheTitleRevealsExtreme) {
     press(Qt::Key_Alt);
     press(Qt::Key_Shift);
-    EXPECT_FALSE(widget(form.exstart)->isVisible());
+    EXPECT_FALSE(shown(form.exstart));
     press(Qt::Key_Control);
-    EXPECT_TRUE(widget(form.exstart)->isVisible());
+    EXPECT_TRUE(shown(form.exstart));
     EXPECT_EQ(services.beeper.beeps, 1);
 }
 
@@ -159,7 +170,7 @@ TEST_F(GameView, EveryEndCaptionShowsWholeInsideTheWindowInBold) {
         bool gameOver;
     };
     const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {2, true}};
-    auto* caption = qobject_cast<QLabel*>(widget(form.gameover));
+    qt::PaintedLabel* caption = label(form.gameover);
     ASSERT_NE(caption, nullptr);
     const int designLeft = 152;  // 2280 twips
     for (const Case& c : cases) {
@@ -174,37 +185,37 @@ TEST_F(GameView, EveryEndCaptionShowsWholeInsideTheWindowInBold) {
             form.teki.setTop(8040);
         }
         scheduler.advanceBy(10);
-        ASSERT_TRUE(caption->isVisible());
+        ASSERT_TRUE(caption->shown());
         const QString text = caption->text();
         SCOPED_TRACE(text.toStdString());
         ASSERT_EQ(text, qt::toQString(form.gameover.caption()));
 
         const QFont font = caption->font();
         const int needed = qt::captionWidth(font, text);
-        EXPECT_GE(caption->x(), 0);
-        EXPECT_LE(caption->x() + caption->width(), 732);
-        EXPECT_GE(caption->width(), needed);
+        EXPECT_GE(caption->geometry().x(), 0);
+        EXPECT_LE(caption->geometry().x() + caption->geometry().width(), 732);
+        EXPECT_GE(caption->geometry().width(), needed);
         EXPECT_TRUE(QFontInfo(font).bold());
         EXPECT_LE(font.pointSizeF(), 48.0);
         EXPECT_EQ(font.italic(), true);
         const QFont design = qt::designFont(form.gameover.look());
         const int designWidth = qt::captionWidth(design, text);
         if (designLeft + designWidth <= 732) {
-            EXPECT_EQ(caption->x(), designLeft);
+            EXPECT_EQ(caption->geometry().x(), designLeft);
             EXPECT_EQ(font.pointSizeF(), 48.0);
         } else if (designWidth <= 732) {
-            EXPECT_EQ(caption->x() + caption->width(), 732);
+            EXPECT_EQ(caption->geometry().x() + caption->geometry().width(), 732);
             EXPECT_EQ(font.pointSizeF(), 48.0);
         } else {
             // The largest quarter point that fits: a quarter more would not.
             QFont larger = font;
             larger.setPointSizeF(font.pointSizeF() + 0.25);
             EXPECT_GT(qt::captionWidth(larger, text), 732);
-            EXPECT_EQ(caption->x() + caption->width(), 732);
+            EXPECT_EQ(caption->geometry().x() + caption->geometry().width(), 732);
         }
     }
     // The game-over caption fits at its design place and size.
-    EXPECT_EQ(caption->x(), designLeft);
+    EXPECT_EQ(caption->geometry().x(), designLeft);
     EXPECT_EQ(caption->font().pointSizeF(), 48.0);
 }
 
@@ -245,11 +256,13 @@ TEST_F(GameView, BoldTitleAndEndCaptionsDrawBoldStrokes) {
     for (form::Label* label :
          {&form.norstart, &form.marestart, &form.hellstart, &form.gameover, &form.kekkaT}) {
         SCOPED_TRACE(label->name());
-        auto* shown = qobject_cast<QLabel*>(widget(*label));
+        qt::PaintedLabel* shown = this->label(*label);
         ASSERT_NE(shown, nullptr);
         QLabel regular(view.clientArea());
         regular.setText(shown->text());
-        regular.setPalette(shown->palette());
+        QPalette palette = regular.palette();
+        palette.setColor(QPalette::WindowText, shown->colour());
+        regular.setPalette(palette);
         QFont thin = shown->font();
         thin.setWeight(QFont::Normal);
         regular.setFont(thin);

@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 
 #include "ViewFixture.h"
+#include "qt/LabelSurface.h"
+#include "qt/PaintedLabel.h"
 #include "qt/QtWindowHost.h"
 
 namespace velmo::test {
@@ -20,6 +23,22 @@ struct FormView : ::testing::Test {
     SmallWindow model;
     ShownView shown{model.window};
     QtFormView& view = shown.view;
+
+    qt::PaintedLabel& word() { return *view.labelFor(*model.word); }
+    // Where an element stands in the client area: a drawn label or a widget.
+    QRect geometryOf(const form::Element& element) {
+        if (qt::PaintedLabel* label = view.labelFor(element)) {
+            return label->geometry();
+        }
+        return view.widgetFor(element)->geometry();
+    }
+    void click(const form::Element& element, Qt::MouseButton button = Qt::LeftButton) {
+        if (view.labelFor(element) != nullptr) {
+            QTest::mouseClick(view.clientArea(), button, {}, geometryOf(element).center());
+        } else {
+            QTest::mouseClick(view.widgetFor(element), button);
+        }
+    }
 };
 
 TEST_F(FormView, ClientAreaIsAFixed732x620UnderTheMenuBar) {
@@ -44,33 +63,46 @@ TEST_F(FormView, ElementsStandAtTheirTwipsInPixels) {
         {model.fixed.get(), QRect(592, 0, 49, 25)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(view.widgetFor(*c.element)->geometry(), c.pixels) << c.element->name();
+        EXPECT_EQ(geometryOf(*c.element), c.pixels) << c.element->name();
     }
+    EXPECT_EQ(view.widgetFor(*model.fixed), nullptr);  // drawn by the client area
 }
 
-TEST_F(FormView, PositionWritesMoveTheWidgetAndKeepTheModelsTwips) {
-    QWidget* word = view.widgetFor(*model.word);
+TEST_F(FormView, PositionWritesMoveTheLabelAndKeepTheModelsTwips) {
     model.word->setLeft(1000);  // 66.7 px
     model.word->setTop(-2200);  // above the client area
-    EXPECT_EQ(word->pos(), QPoint(67, -147));
+    EXPECT_EQ(word().geometry().topLeft(), QPoint(67, -147));
     EXPECT_EQ(model.word->left(), 1000.0F);
     for (int step = 0; step < 3; ++step) {
         model.word->setTop(model.word->top() + 5);
     }
     EXPECT_EQ(model.word->top(), -2185.0F);
-    EXPECT_EQ(word->y(), -146);
+    EXPECT_EQ(word().geometry().y(), -146);
 }
 
-TEST_F(FormView, CaptionWritesResizeASelfSizingLabelKeepingItsLeft) {
-    auto* word = shown.widget<QLabel>(*model.word);
+// Labels take the size that a QLabel of their font gives their caption:
+// a self-sizing one keeps its Left, a fixed one grows to fit.
+TEST_F(FormView, CaptionWritesSizeLabelsAsAQLabelWould) {
+    const auto qlabelSize = [](const qt::PaintedLabel& label) {
+        QLabel reference(label.text());
+        reference.setFont(label.font());
+        reference.setTextFormat(Qt::PlainText);
+        return reference.sizeHint();
+    };
     model.word->setCaption(u"うさぎ");
-    EXPECT_EQ(word->text(), QStringLiteral("うさぎ"));
-    const QSize three = word->size();
+    EXPECT_EQ(word().text(), QStringLiteral("うさぎ"));
+    EXPECT_EQ(word().geometry().size(), qlabelSize(word()));
+    const QSize three = word().geometry().size();
     model.word->setCaption(u"うさぎとかめ");
-    EXPECT_EQ(word->x(), 16);
-    EXPECT_GT(word->width(), three.width() * 3 / 2);
-    EXPECT_EQ(word->size(), word->sizeHint());
-    EXPECT_EQ(word->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(word().geometry().x(), 16);
+    EXPECT_GT(word().geometry().width(), three.width() * 3 / 2);
+    EXPECT_EQ(word().geometry().size(), qlabelSize(word()));
+
+    qt::PaintedLabel& fixed = *view.labelFor(*model.fixed);
+    EXPECT_EQ(fixed.geometry(), QRect(592, 0, 49, 25));  // the design size holds its caption
+    model.fixed->setCaption(u"残り ：とても長い");
+    EXPECT_EQ(fixed.geometry().topLeft(), QPoint(592, 0));
+    EXPECT_EQ(fixed.geometry().size(), qlabelSize(fixed).expandedTo(QSize(49, 25)));
 }
 
 // A label of fixed size stands at its design rectangle rounded to whole
@@ -130,9 +162,7 @@ TEST_F(FormView, VisibilityEnabledAndColoursFollowTheModel) {
     model.window.setCaption(u"Velmo 2");
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Velmo 2"));
 
-    EXPECT_EQ(view.widgetFor(*model.fixed)->palette().color(QPalette::WindowText),
-              QColor(0, 192, 0));
-    EXPECT_FALSE(view.widgetFor(*model.fixed)->autoFillBackground());  // transparent
+    EXPECT_EQ(view.labelFor(*model.fixed)->colour(), QColor(0, 192, 0));
     EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Text), QColor(255, 255, 255));
     EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base), QColor(0, 0, 0));
     EXPECT_TRUE(view.widgetFor(*model.picture)->autoFillBackground());
@@ -142,20 +172,91 @@ TEST_F(FormView, VisibilityEnabledAndColoursFollowTheModel) {
 TEST_F(FormView, AWordFallingToTheInputBoxSlidesBehindIt) {
     model.word->setCaption(u"うさぎ");
     model.word->setTop(8100);
-    QWidget* word = view.widgetFor(*model.word);
-    const QPoint inside = word->geometry().center();
+    const QPoint inside = word().geometry().center();
     ASSERT_TRUE(view.widgetFor(*model.box)->geometry().contains(inside));
     EXPECT_EQ(view.clientArea()->childAt(inside), view.widgetFor(*model.box));
 }
 
 TEST_F(FormView, ClicksReachTheModels) {
     model.word->setCaption(u"Normal");
-    QTest::mouseClick(view.widgetFor(*model.word), Qt::LeftButton);
-    QTest::mouseClick(view.widgetFor(*model.word), Qt::RightButton);
-    QTest::mouseClick(view.widgetFor(*model.button), Qt::LeftButton);
+    click(*model.word);
+    click(*model.word, Qt::RightButton);
+    click(*model.button);
     model.button->setEnabled(false);
-    QTest::mouseClick(view.widgetFor(*model.button), Qt::LeftButton);
+    click(*model.button);
+    model.word->setVisible(false);
+    click(*model.word);
     EXPECT_EQ(model.log, (std::vector<std::string>{"click:word", "click:button"}));
+}
+
+// Lit pixels of a colour in the client area as it is drawn now.
+int pixelsOf(QtFormView& view, const QRect& area, QColor colour) {
+    const QImage image = view.clientArea()->grab().toImage();
+    int count = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y) {
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right());
+             ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(FormView, LabelsAreDrawnInTheirColourWhereTheyStandAndNowhereElse) {
+    const QColor green(0, 192, 0);
+    const QRect whole(0, 0, 732, 530);  // above the input box and the button
+    const QRect fixed = view.labelFor(*model.fixed)->geometry();
+    EXPECT_GT(pixelsOf(view, fixed, green), 10);
+    EXPECT_EQ(pixelsOf(view, whole, green), pixelsOf(view, fixed, green));
+
+    model.word->setCaption(u"うさぎ");
+    model.word->setTop(3000);
+    const QRect at = word().geometry();
+    const int lit = pixelsOf(view, at, Qt::white);
+    EXPECT_GT(lit, 50);
+    model.word->setTop(4500);  // 100 px down: the old place is black again
+    EXPECT_EQ(pixelsOf(view, at.translated(0, 100), Qt::white), lit);
+    EXPECT_EQ(pixelsOf(view, whole, Qt::white), lit);
+    model.word->setVisible(false);
+    EXPECT_EQ(pixelsOf(view, whole, Qt::white), 0);
+}
+
+// Records the regions the client area paints.
+struct PaintSpy : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+};
+
+TEST_F(FormView, OnlyWholePixelMovesAndCaptionChangesRepaintAndOnlyWhereTheLabelWas) {
+    model.word->setCaption(u"うさぎ");
+    model.word->setTop(3000);  // 200 px
+    QApplication::processEvents();
+    PaintSpy spy;
+    view.clientArea()->installEventFilter(&spy);
+    for (int step = 0; step < 7; ++step) {
+        model.word->setTop(model.word->top() + 1);  // 3007 twips rounds to 200 px still
+    }
+    model.word->setCaption(u"うさぎ");
+    QApplication::processEvents();
+    EXPECT_TRUE(spy.regions.empty());
+
+    const QRect before = word().geometry();
+    model.word->setTop(3015);  // one pixel down
+    QApplication::processEvents();
+    ASSERT_EQ(spy.regions.size(), 1u);
+    EXPECT_EQ(spy.regions[0], QRegion(before) | QRegion(word().geometry()));
+
+    spy.regions.clear();
+    model.word->setCaption(u"かめ");
+    QApplication::processEvents();
+    ASSERT_EQ(spy.regions.size(), 1u);
+    EXPECT_EQ(spy.regions[0].boundingRect(), before.translated(0, 1));  // the wider old caption
+    view.clientArea()->removeEventFilter(&spy);
 }
 
 TEST_F(FormView, TypingChangesTheModelOnceAndGameWritesComeBackWithoutALoop) {
@@ -209,17 +310,57 @@ TEST_F(FormView, MenusFollowTheTreeAndForwardTheirChoices) {
     EXPECT_EQ(model.log, (std::vector<std::string>{"menu:normal", "menu:about"}));
 }
 
-TEST_F(FormView, AccessibleTextsCarryCaptionsAndText) {
+TEST_F(FormView, LabelsAreAccessibleChildrenOfTheClientAreaWithCaptionsAndPlaces) {
     model.word->setCaption(u"うさぎ");
     model.box->setText(u"か");
-    QAccessibleInterface* word = QAccessible::queryAccessibleInterface(view.widgetFor(*model.word));
-    ASSERT_NE(word, nullptr);
-    EXPECT_EQ(word->text(QAccessible::Name), QStringLiteral("うさぎ"));
-    EXPECT_EQ(word->text(QAccessible::Description), QStringLiteral("word"));
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(view.clientArea());
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(&word());
+    ASSERT_NE(client, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parent(), client);
+    const int index = client->indexOfChild(label);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(client->child(index), label);
+    EXPECT_EQ(client->childCount(), 5);  // box, button, picture and the two labels
+    EXPECT_EQ(label->role(), QAccessible::StaticText);
+    EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("うさぎ"));
+    EXPECT_EQ(label->text(QAccessible::Description), QStringLiteral("word"));
+    const QRect place(view.clientArea()->mapToGlobal(word().geometry().topLeft()),
+                      word().geometry().size());
+    EXPECT_EQ(label->rect(), place);
+    EXPECT_EQ(client->childAt(place.center().x(), place.center().y()), label);
+    EXPECT_FALSE(label->state().invisible);
+    model.word->setVisible(false);
+    EXPECT_TRUE(label->state().invisible);
+    EXPECT_EQ(client->childAt(place.center().x(), place.center().y()), nullptr);
+
     EXPECT_EQ(view.widgetFor(*model.box)->accessibleName(), QStringLiteral("か"));
     EXPECT_EQ(view.widgetFor(*model.button)->accessibleName(), QStringLiteral("保存する"));
-    EXPECT_EQ(word->rect(), QRect(view.widgetFor(*model.word)->mapToGlobal(QPoint(0, 0)),
-                                  view.widgetFor(*model.word)->size()));
+}
+
+TEST_F(FormView, AccessibilityHearsOfCaptionsAtOnceAndOfMovesAtMostEveryTenthOfASecond) {
+    std::vector<std::pair<QAccessible::Event, QObject*>> heard;
+    auto* surface = static_cast<qt::LabelSurface*>(view.clientArea());
+    surface->setAccessibleEvents(
+        [&heard](QAccessibleEvent& event) { heard.emplace_back(event.type(), event.object()); });
+    const auto count = [&heard](QAccessible::Event type) {
+        return std::count_if(heard.begin(), heard.end(),
+                             [type](const auto& e) { return e.first == type; });
+    };
+    model.word->setCaption(u"うさぎ");
+    EXPECT_EQ(count(QAccessible::NameChanged), 1);
+    for (int tick = 0; tick < 5; ++tick) {  // five ticks of 10 ms, a pixel each
+        model.word->setTop(model.word->top() + 15);
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(count(QAccessible::LocationChanged), 0);
+    QTest::qWait(2 * qt::LabelSurface::kAccessibleMoveMs);
+    EXPECT_EQ(count(QAccessible::LocationChanged), 1);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().second, &word());
+    model.word->setVisible(false);
+    EXPECT_EQ(count(QAccessible::ObjectHide), 1);
+    surface->setAccessibleEvents({});
 }
 
 TEST_F(FormView, WindowPositionIsTheFramesInScreenTwipsBothWays) {
@@ -238,9 +379,9 @@ TEST_F(FormView, ADetachedViewNeitherFollowsNorDrivesItsModels) {
     model.word->setCaption(u"Normal");
     view.detach();
     model.word->setCaption(u"HeLL");
-    EXPECT_EQ(qobject_cast<QLabel*>(view.widgetFor(*model.word))->text(), QStringLiteral("Normal"));
-    QTest::mouseClick(view.widgetFor(*model.word), Qt::LeftButton);
-    QTest::mouseClick(view.widgetFor(*model.button), Qt::LeftButton);
+    EXPECT_EQ(word().text(), QStringLiteral("Normal"));
+    click(*model.word);
+    click(*model.button);
     qobject_cast<QLineEdit*>(view.widgetFor(*model.box))->setText(QStringLiteral("か"));
     view.actionFor(model.normal)->trigger();
     EXPECT_TRUE(model.log.empty());
@@ -291,8 +432,7 @@ TEST(WindowHost, ShowsLoadsOnceRaisesAndUnloadsOnClose) {
     EXPECT_EQ(first->parentWidget(), nullptr);
     EXPECT_EQ(first->clientArea()->size(), QSize(283, 132));
     EXPECT_FALSE(first->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_EQ(qobject_cast<QLabel*>(first->widgetFor(about.label))->text(),
-              QStringLiteral("1. 04"));
+    EXPECT_EQ(first->labelFor(about.label)->text(), QStringLiteral("1. 04"));
     const QRect screen = first->screen()->availableGeometry();
     EXPECT_LE(std::abs(first->frameGeometry().center().x() - screen.center().x()), 4);
 
@@ -310,8 +450,7 @@ TEST(WindowHost, ShowsLoadsOnceRaisesAndUnloadsOnClose) {
     EXPECT_EQ(first, nullptr);
     ASSERT_NE(second, nullptr);
     about.label.setCaption(u"still watched");
-    EXPECT_EQ(qobject_cast<QLabel*>(second->widgetFor(about.label))->text(),
-              QStringLiteral("still watched"));
+    EXPECT_EQ(second->labelFor(about.label)->text(), QStringLiteral("still watched"));
     host.destroyAll();
     EXPECT_EQ(second, nullptr);
     EXPECT_EQ(about.unloads, 1);

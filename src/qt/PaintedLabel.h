@@ -1,0 +1,106 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QObject>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+#include "form/Element.h"
+
+namespace velmo::form {
+class Label;
+}
+
+namespace velmo::qt {
+
+class AssetFolder;
+class LabelSurface;
+
+// One label model drawn by its window's LabelSurface rather than by a widget
+// of its own. It keeps the label's rectangle in pixels and its caption drawn
+// once into a pixmap: a paint only copies the pixmap, and a position write
+// that does not move the label by a whole pixel repaints nothing. The
+// surface exposes each label to accessibility as a label of its own (its
+// caption, its element name, its rectangle); this object is what the
+// accessible interface reads.
+//
+// The font and the caption's size are worked out when first needed, which
+// for a hidden label or an empty caption is often never: loading a font
+// takes time that the first frame should not wait for.
+//
+// Geometry, as a QLabel of the same font would have it: a self-sizing label
+// keeps its Left and takes its caption's size. A fixed one has its design
+// size, grown where the substitute font draws the caption larger than the
+// design face would: rightwards when left aligned, to both sides when
+// centred, so its text is never cut off. A caption kept inside the client
+// area (Look::keepInside) stands at its design Left and size where it fits
+// there, is moved left to end at the right edge where it does not, and is
+// drawn at the largest size that fits where it is wider than the area.
+class PaintedLabel : public QObject, private form::ElementObserver {
+    Q_OBJECT
+
+  public:
+    PaintedLabel(form::Label& label, LabelSurface& surface, const AssetFolder& assets);
+    ~PaintedLabel() override;
+    PaintedLabel(const PaintedLabel&) = delete;
+    PaintedLabel& operator=(const PaintedLabel&) = delete;
+
+    const form::Label& element() const { return label_; }
+    LabelSurface& surface() const { return surface_; }
+    // The caption as shown.
+    const QString& text() const { return text_; }
+    // In the surface's pixels.
+    const QRect& geometry() const;
+    bool shown() const { return shown_; }
+    // Shown with a caption: something on the screen.
+    bool drawn() const { return shown_ && !text_.isEmpty(); }
+    bool enabled() const { return enabled_; }
+    const QFont& font() const;
+    const QColor& colour() const { return colour_; }
+    // The custom mouse pointer over the label, if the label has one.
+    const QCursor* pointer() const { return hasPointer_ ? &pointer_ : nullptr; }
+
+    // The caption drawn at the given device pixel ratio, made on first use
+    // after each caption change: on a transparent ground, or, for a label
+    // that covers no other, opaque on the surface's `ground` colour, which
+    // is copied rather than blended.
+    const QPixmap& image(qreal devicePixelRatio);
+    const QPixmap& imageOn(const QColor& ground, qreal devicePixelRatio);
+
+    // Forwards a click to the model while attached.
+    void click();
+    // Stops watching the model and forwarding to it; the label stays drawn as
+    // it is.
+    void detach();
+
+  private:
+    void propertyChanged(form::Property property) override;
+    QRect layout() const;
+    QSize textSize() const;
+    void draw(QPixmap& image, const QColor& ground, qreal devicePixelRatio) const;
+
+    form::Label& label_;
+    LabelSurface& surface_;
+    mutable std::optional<QFont> font_;
+    QColor colour_;
+    QColor backColour_;  // invalid: transparent
+    Qt::Alignment alignment_;
+    QCursor pointer_;
+    bool hasPointer_ = false;
+    QString text_;
+    mutable std::optional<QSize> textSize_;  // of the caption in the font, as a label sizes it
+    mutable std::optional<QRect> rect_;
+    bool shown_ = false;
+    bool enabled_ = true;
+    QPixmap image_;
+    QPixmap opaqueImage_;
+    QColor opaqueGround_;
+    bool attached_ = true;
+};
+
+}  // namespace velmo::qt
