@@ -23,9 +23,9 @@ bool sessionBusReachable() {
 }  // namespace
 
 InputMethodSwitch::InputMethodSwitch(QObject* parent)
-    : InputMethodSwitch(
-          sessionBusReachable() ? QDBusConnection::sessionBus() : QDBusConnection(QString()),
-          parent) {}
+    : InputMethodSwitch(QDBusConnection(QString()), parent) {
+    sessionBusLater_ = true;
+}
 
 InputMethodSwitch::InputMethodSwitch(const QDBusConnection& bus, QObject* parent)
     : QObject(parent) {
@@ -41,6 +41,14 @@ void InputMethodSwitch::switchOn() {
     requestsSent_ = 0;
     confirmedOn_ = false;
     recheck_.stop();
+    if (sessionBusLater_) {
+        sessionBusLater_ = false;
+        if (sessionBusReachable()) {
+            if (QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected()) {
+                bus_ = bus;
+            }
+        }
+    }
     if (!bus_) {
         Q_EMIT finished();
         return;

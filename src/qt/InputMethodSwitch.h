@@ -23,7 +23,8 @@ class InputMethodSwitch : public QObject {
     Q_OBJECT
 
   public:
-    // On the session bus, when one is reachable.
+    // On the session bus, when one is reachable. The connection is made on
+    // the first switchOn, so that the program's start does not wait for it.
     explicit InputMethodSwitch(QObject* parent = nullptr);
     // On the given bus.
     InputMethodSwitch(const QDBusConnection& bus, QObject* parent);
@@ -58,6 +59,7 @@ class InputMethodSwitch : public QObject {
     void callController(const char* method, std::function<void(QDBusPendingCallWatcher&)> onReply);
 
     std::optional<QDBusConnection> bus_;
+    bool sessionBusLater_ = false;  // connect to the session bus on first use
     QTimer recheck_;
     int requestsSent_ = 0;
     bool confirmedOn_ = false;

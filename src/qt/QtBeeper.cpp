@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QAudioDevice>
 #include <QDir>
@@ -61,7 +63,14 @@ bool soundServerReachable() {
 
 }  // namespace
 
-QtBeeper::QtBeeper(const QString& cacheFolder) : toneFile_(writeTone(cacheFolder)) {
+QtBeeper::QtBeeper(QString cacheFolder) : cacheFolder_(std::move(cacheFolder)) {}
+
+void QtBeeper::prepare() {
+    if (prepared_) {
+        return;
+    }
+    prepared_ = true;
+    toneFile_ = writeTone(cacheFolder_);
     if (toneFile_.isEmpty() || !soundServerReachable()) {
         return;
     }
@@ -88,6 +97,7 @@ bool QtBeeper::playsTone() const {
 }
 
 void QtBeeper::beep() {
+    prepare();
     if (effect_ == nullptr || effect_->status() == QSoundEffect::Error) {
         QApplication::beep();
         return;

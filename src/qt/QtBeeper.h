@@ -15,16 +15,22 @@ namespace velmo::qt {
 // sound output. A beep while one sounds starts it again from its beginning,
 // so a burst of beeps never queues up. Without a sound server or output the desktop's
 // bell stands in (QApplication::beep); nothing is printed either way.
+//
+// Writing the tone and starting Qt's sound output take a while; the window
+// does not need them for its first frame, so they wait for prepare() (or
+// the first beep).
 class QtBeeper : public Beeper {
   public:
     // The tone is written once as a WAV file into `cacheFolder` (the user's
-    // cache folder for the program when empty).
-    explicit QtBeeper(const QString& cacheFolder = {});
+    // cache folder for the program when empty), when prepared.
+    explicit QtBeeper(QString cacheFolder = {});
     ~QtBeeper() override;
     QtBeeper(const QtBeeper&) = delete;
     QtBeeper& operator=(const QtBeeper&) = delete;
 
     void beep() override;
+    // Writes the tone and opens the sound output, once.
+    void prepare();
 
     // True while beeps go to a sound output rather than to the bell.
     bool playsTone() const;
@@ -34,6 +40,8 @@ class QtBeeper : public Beeper {
   private:
     void followOutputs();
 
+    QString cacheFolder_;
+    bool prepared_ = false;
     QString toneFile_;
     std::unique_ptr<QMediaDevices> devices_;
     std::unique_ptr<QSoundEffect> effect_;

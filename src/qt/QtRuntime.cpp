@@ -24,6 +24,9 @@ QtRuntime::~QtRuntime() {
 int QtRuntime::run(QtFormView& mainView) {
     messageBox_.setParentWindow(&mainView);
     QObject::connect(&mainView, &QtFormView::closed, &driver_, [this] { driver_.stop(); });
+    // What the first frame does not need waits until it is on the screen.
+    QObject::connect(&mainView, &QtFormView::firstFramePainted, &driver_,
+                     [this] { beeper_.prepare(); });
     mainView.model().load();
     mainView.show();
     driver_.start();

@@ -268,6 +268,8 @@ TEST(Beeper, WithoutASoundServerFallsBackSilentlyAndPrintsNothing) {
     StderrCapture captured;
     {
         qt::QtBeeper beeper(cache.path());
+        EXPECT_TRUE(beeper.toneFile().isEmpty());  // nothing before it is prepared
+        beeper.prepare();
         EXPECT_FALSE(beeper.playsTone());
         EXPECT_TRUE(QFile::exists(beeper.toneFile()));
         for (int i = 0; i < 5; ++i) {
