@@ -1,6 +1,7 @@
 # Installation (cmake --install), in the layout of cmake/InstallLayout.cmake:
 #
 #   <bindir>/velmo, <bindir>/velmo-launch          the game and its launcher
+#   <libdir>/velmo/                                the music and beep modules
 #   <datadir>/readme.txt, <datadir>/assets/        the manual, images and tune
 #   share/applications/org.velmo.Velmo.desktop     the desktop entry
 #   share/metainfo/org.velmo.Velmo.metainfo.xml    the AppStream entry
@@ -28,6 +29,7 @@ set(velmo_man_ja_dir ${CMAKE_INSTALL_MANDIR}/ja/man6)
 # for the uninstall even when an earlier install already made them).
 set(velmo_install_dirs
   ${VELMO_INSTALL_BINDIR}
+  ${VELMO_INSTALL_MODULEDIR}
   ${VELMO_INSTALL_DATADIR}/assets
   ${CMAKE_INSTALL_DATAROOTDIR}/applications
   ${CMAKE_INSTALL_DATAROOTDIR}/metainfo
@@ -39,6 +41,7 @@ foreach(size ${velmo_icon_sizes})
   list(APPEND velmo_install_dirs ${velmo_icon_dir}/${size}x${size}/apps)
 endforeach()
 set(velmo_owned_dirs
+  ${VELMO_INSTALL_MODULEDIR}
   ${VELMO_INSTALL_DATADIR} ${VELMO_INSTALL_DATADIR}/assets
   ${VELMO_INSTALL_DOCDIR} ${VELMO_INSTALL_DOCDIR}/LICENSES)
 
@@ -71,6 +74,8 @@ install(CODE "
 
 if(TARGET velmo)
   install(TARGETS velmo RUNTIME DESTINATION ${VELMO_INSTALL_BINDIR} COMPONENT velmo)
+  install(TARGETS velmo_fluidsynth_engine velmo_qt_tone
+    LIBRARY DESTINATION ${VELMO_INSTALL_MODULEDIR} COMPONENT velmo)
 endif()
 install(PROGRAMS ${CMAKE_BINARY_DIR}/velmo-launch DESTINATION ${VELMO_INSTALL_BINDIR}
   COMPONENT velmo)

@@ -2,6 +2,8 @@
 #
 #   plain (the default)       games (VELMO_GAMES_LAYOUT=ON, Debian's for games)
 #   bin/velmo, velmo-launch   games/velmo, velmo-launch
+#   lib/velmo/                lib/velmo/                the modules loaded on
+#                                                       demand (music, beep)
 #   share/velmo/              share/games/velmo/        the data folder:
 #                                                       readme.txt, assets/
 #
@@ -23,6 +25,9 @@ else()
   set(VELMO_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
   set(VELMO_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/velmo)
 endif()
+# The modules that the game loads when it needs them (the music engine, the
+# beep's sound output): a private folder of the game's own.
+set(VELMO_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/velmo)
 # Lower case, as the package is named (GNUInstallDirs' docdir takes the
 # project's name, Velmo).
 set(VELMO_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/velmo)
@@ -39,4 +44,6 @@ endfunction()
 velmo_full_path(velmo_full_bindir ${VELMO_INSTALL_BINDIR})
 velmo_full_path(VELMO_DATA_INSTALLED ${VELMO_INSTALL_DATADIR})
 file(RELATIVE_PATH VELMO_DATA_FROM_PROGRAM ${velmo_full_bindir} ${VELMO_DATA_INSTALLED})
+velmo_full_path(VELMO_MODULES_INSTALLED ${VELMO_INSTALL_MODULEDIR})
+file(RELATIVE_PATH VELMO_MODULES_FROM_PROGRAM ${velmo_full_bindir} ${VELMO_MODULES_INSTALLED})
 message(STATUS "Velmo installs its programs in ${velmo_full_bindir}, its data in ${VELMO_DATA_INSTALLED}")

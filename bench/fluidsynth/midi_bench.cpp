@@ -74,6 +74,7 @@ void measure(const std::string& soundfont, const std::string& song) {
     velmo::fluidsynth::FluidMidiOptions options;
     options.soundfont = soundfont;
     options.startAudioDriver = false;
+    options.engineModule = VELMO_ENGINE_MODULE;
     const double rssBefore = residentMiB();
     velmo::fluidsynth::FluidMidiDevice device(options);
     const std::string open = "Open \"" + song + "\" alias Midi";
@@ -156,7 +157,9 @@ int main() {
 
     // The default options on this machine: a sound output if there is one.
     {
-        velmo::fluidsynth::FluidMidiDevice device;
+        velmo::fluidsynth::FluidMidiOptions options;
+        options.engineModule = VELMO_ENGINE_MODULE;
+        velmo::fluidsynth::FluidMidiDevice device(options);
         const auto start = Clock::now();
         device.sendString("Open \"" + song + "\" alias Midi", nullptr, 0);
         const double ms = millisSince(start);

@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "fluidsynth/ClockPlayback.h"
-#include "fluidsynth/FluidPlayback.h"
-#include "fluidsynth/FluidSynthEngine.h"
+#include "fluidsynth/EngineModule.h"
 #include "fluidsynth/MciCommand.h"
 #include "fluidsynth/MciError.h"
 #include "fluidsynth/MidiFileReader.h"
@@ -109,9 +108,8 @@ unsigned FluidMidiDevice::open(const MciCommand& command) {
 
     std::unique_ptr<SongPlayback> playback;
     if (engine_) {
-        playback = FluidPlayback::create(*engine_, std::move(file.bytes), midi->endTick(),
-                                         std::chrono::microseconds(midi->durationMicros()),
-                                         options_.clock);
+        playback = engine_->play(std::move(file.bytes), midi->endTick(),
+                                 std::chrono::microseconds(midi->durationMicros()), options_.clock);
     }
     if (!playback) {
         playback = std::make_unique<ClockPlayback>(
@@ -126,7 +124,7 @@ void FluidMidiDevice::startEngine() {
         return;
     }
     engineStarted_ = true;
-    FluidSynthEngine::Config config;
+    SynthConfig config;
     if (!options_.soundfont.empty()) {
         config.soundfonts.push_back(options_.soundfont);
     }
@@ -140,7 +138,8 @@ void FluidMidiDevice::startEngine() {
         }
         config.audioDrivers = options_.audioDrivers;
     }
-    engine_ = FluidSynthEngine::create(config);
+    engine_ = makeEngine(
+        options_.engineModule.empty() ? defaultEngineModule() : options_.engineModule, config);
 }
 
 void FluidMidiDevice::noticeEnd() {

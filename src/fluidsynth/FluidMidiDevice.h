@@ -11,8 +11,8 @@
 
 namespace velmo::fluidsynth {
 
-class FluidSynthEngine;
 class SongPlayback;
+class SynthEngine;
 struct MciCommand;
 
 // The MIDI sequencer behind the command-string interface, on FluidSynth.
@@ -24,7 +24,8 @@ struct MciCommand;
 // sought back to the start, which also restores its initial tempo.
 //
 // The synthesizer and the soundfont are set up on the first open, not
-// before. Without a sound output or a soundfont every command behaves the
+// before; FluidSynth itself is loaded then too (EngineModule.h). Without a
+// sound output, a soundfont or the engine module every command behaves the
 // same, silently (see FluidMidiOptions), and nothing is ever printed.
 //
 // Commands come from one thread; the audio driver renders on its own.
@@ -70,8 +71,8 @@ class FluidMidiDevice final : public MciInterface {
 
     FluidMidiOptions options_;
     bool engineStarted_ = false;
-    std::unique_ptr<FluidSynthEngine> engine_;  // null while not started, and when silent
-    std::optional<Song> song_;                  // destroyed before the engine
+    std::unique_ptr<SynthEngine> engine_;  // null while not started, and when silent
+    std::optional<Song> song_;             // destroyed before the engine
 };
 
 }  // namespace velmo::fluidsynth

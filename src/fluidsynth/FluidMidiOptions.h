@@ -29,6 +29,9 @@ struct FluidMidiOptions {
     // Time source of the silent mode; the steady clock when empty.
     Clock clock;
 
+    // The engine module (EngineModule.h); beside the program when empty.
+    std::string engineModule;
+
     // Larger files are refused unread.
     std::size_t maxFileBytes = std::size_t{16} << 20;
 };

@@ -8,6 +8,7 @@
 #include <climits>
 #include <iterator>
 
+#include "fluidsynth/FluidPlayback.h"
 #include "fluidsynth/SoundfontLocator.h"
 
 namespace velmo::fluidsynth {
@@ -152,6 +153,12 @@ int FluidSynthEngine::renderBlock(void* data, int len, int nfx, float* fx[], int
     return fluid_synth_process(engine->synth_, len, nfx, fx, nout, out);
 }
 
+std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int64_t endTick,
+                                                     std::chrono::microseconds duration,
+                                                     ClockPlayback::Clock clock) {
+    return FluidPlayback::create(*this, std::move(bytes), endTick, duration, std::move(clock));
+}
+
 bool FluidSynthEngine::render(float* out, std::size_t frames) {
     if (driver_ != nullptr) {
         return false;
@@ -169,3 +176,8 @@ bool FluidSynthEngine::render(float* out, std::size_t frames) {
 }
 
 }  // namespace velmo::fluidsynth
+
+velmo::fluidsynth::SynthEngine* velmo_fluidsynth_make_engine(
+    const velmo::fluidsynth::SynthConfig* config) {
+    return velmo::fluidsynth::FluidSynthEngine::create(*config).release();
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fluidsynth/SynthEngine.h"
+
 namespace velmo::fluidsynth {
 
 // One FluidSynth synthesizer with its soundfont and, optionally, the audio
@@ -16,20 +18,11 @@ namespace velmo::fluidsynth {
 // Rendering, on whichever thread, holds `mutex()`; every call on a player
 // of this synthesizer must hold it too. The player's state is not safe to
 // touch while a block renders, and a player deleted mid-block crashes.
-class FluidSynthEngine {
+class FluidSynthEngine final : public SynthEngine {
   public:
     static constexpr double kSampleRate = 44100.0;
 
-    struct Config {
-        std::vector<std::string> soundfonts;    // the first that loads is used
-        std::vector<std::string> audioDrivers;  // tried in order; empty: render() only
-        double gain = 0.6;
-        // Frames of sound the output holds ahead, 93 ms: the driver's thread
-        // and the sound server wake about once for each such buffer
-        // (FluidSynth's own default, 64 frames, wakes them ~690 times a
-        // second). Background music needs no short delay.
-        int bufferFrames = 4096;
-    };
+    using Config = SynthConfig;
 
     // nullptr when the synthesizer cannot be heard: none of the drivers
     // starts, or a driver runs but no soundfont loads. Without drivers a
@@ -38,18 +31,19 @@ class FluidSynthEngine {
     // are dropped.
     static std::unique_ptr<FluidSynthEngine> create(const Config& config);
 
-    ~FluidSynthEngine();
+    ~FluidSynthEngine() override;
     FluidSynthEngine(const FluidSynthEngine&) = delete;
     FluidSynthEngine& operator=(const FluidSynthEngine&) = delete;
 
     std::mutex& mutex() { return mutex_; }
     fluid_synth_t* synth() { return synth_; }
     bool hasDriver() const { return driver_ != nullptr; }
-    bool hasSoundfont() const { return hasSoundfont_; }
+    bool hasSoundfont() const override { return hasSoundfont_; }
 
-    // Without a driver: synthesizes `frames` stereo frames, interleaved left
-    // and right, into `out`. False, leaving `out` alone, with a driver.
-    bool render(float* out, std::size_t frames);
+    bool render(float* out, std::size_t frames) override;
+    std::unique_ptr<SongPlayback> play(std::string bytes, std::int64_t endTick,
+                                       std::chrono::microseconds duration,
+                                       ClockPlayback::Clock clock) override;
 
   private:
     FluidSynthEngine() = default;

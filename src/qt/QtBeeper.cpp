@@ -1,21 +1,20 @@
 #include "qt/QtBeeper.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <utility>
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QSaveFile>
-#include <QSoundEffect>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include "qt/BeepWave.h"
+#include "qt/ModuleFile.h"
+#include "qt/ToneOutput.h"
 
 namespace velmo::qt {
 namespace {
@@ -65,6 +64,8 @@ bool soundServerReachable() {
 
 QtBeeper::QtBeeper(QString cacheFolder) : cacheFolder_(std::move(cacheFolder)) {}
 
+QtBeeper::~QtBeeper() = default;
+
 void QtBeeper::prepare() {
     if (prepared_) {
         return;
@@ -74,36 +75,29 @@ void QtBeeper::prepare() {
     if (toneFile_.isEmpty() || !soundServerReachable()) {
         return;
     }
-    devices_ = std::make_unique<QMediaDevices>();
-    QObject::connect(devices_.get(), &QMediaDevices::audioOutputsChanged, devices_.get(),
-                     [this] { followOutputs(); });
-    followOutputs();
-}
-
-QtBeeper::~QtBeeper() = default;
-
-void QtBeeper::followOutputs() {
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        effect_.reset();
+    // Kept loaded for the rest of the run: the output's code lives in it.
+    const QString module = findModule(QString::fromLatin1(kToneModuleName));
+    void* handle = ::dlopen(module.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
         return;
     }
-    // A new effect follows the new default output.
-    effect_ = std::make_unique<QSoundEffect>(QMediaDevices::defaultAudioOutput());
-    effect_->setSource(QUrl::fromLocalFile(toneFile_));
+    using Entry = ToneOutput* (*)(const QString*);
+    if (auto* const entry = reinterpret_cast<Entry>(::dlsym(handle, "velmo_qt_make_tone_output"))) {
+        output_.reset(entry(&toneFile_));
+    }
 }
 
 bool QtBeeper::playsTone() const {
-    return effect_ != nullptr;
+    return output_ != nullptr && output_->ready();
 }
 
 void QtBeeper::beep() {
     prepare();
-    if (effect_ == nullptr || effect_->status() == QSoundEffect::Error) {
+    if (!playsTone()) {
         QApplication::beep();
         return;
     }
-    // play() on a playing effect starts it again from the first sample.
-    effect_->play();
+    output_->play();
 }
 
 }  // namespace velmo::qt

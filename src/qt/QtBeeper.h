@@ -6,19 +6,18 @@
 
 #include "platform/Beeper.h"
 
-class QMediaDevices;
-class QSoundEffect;
-
 namespace velmo::qt {
+
+class ToneOutput;
 
 // The beep: a short tone of the game's own, played through the desktop's
 // sound output. A beep while one sounds starts it again from its beginning,
 // so a burst of beeps never queues up. Without a sound server or output the desktop's
 // bell stands in (QApplication::beep); nothing is printed either way.
 //
-// Writing the tone and starting Qt's sound output take a while; the window
-// does not need them for its first frame, so they wait for prepare() (or
-// the first beep).
+// Writing the tone and starting Qt's sound output (Qt Multimedia, loaded as
+// the tone module, ToneOutput.h) take a while; the window does not need them
+// for its first frame, so they wait for prepare() (or the first beep).
 class QtBeeper : public Beeper {
   public:
     // The tone is written once as a WAV file into `cacheFolder` (the user's
@@ -38,13 +37,10 @@ class QtBeeper : public Beeper {
     const QString& toneFile() const { return toneFile_; }
 
   private:
-    void followOutputs();
-
     QString cacheFolder_;
     bool prepared_ = false;
     QString toneFile_;
-    std::unique_ptr<QMediaDevices> devices_;
-    std::unique_ptr<QSoundEffect> effect_;
+    std::unique_ptr<ToneOutput> output_;
 };
 
 }  // namespace velmo::qt

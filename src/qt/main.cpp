@@ -14,12 +14,14 @@
 #include <QScreen>
 #include <QString>
 
+#include "fluidsynth/EngineModule.h"
 #include "fluidsynth/FluidMidiDevice.h"
 #include "platform/SettingsStore.h"
 #include "platform/Version.h"
 #include "play/Form1.h"
 #include "qt/DesktopScale.h"
 #include "qt/GameFolder.h"
+#include "qt/ModuleFile.h"
 #include "qt/QtFormView.h"
 #include "qt/QtRuntime.h"
 #include "text/Text.h"
@@ -115,6 +117,10 @@ std::unique_ptr<velmo::MciInterface> makeMusic(velmo::SettingsStore& settings) {
     velmo::fluidsynth::FluidMidiOptions options;
     options.soundfont = velmo::toUtf8(settings.getSetting(
         velmo::settings::kApp, velmo::settings::kMusicSection, velmo::settings::kSoundFontKey, {}));
+    // FluidSynth is loaded at the first song, from the game's module folder.
+    options.engineModule =
+        velmo::qt::findModule(QString::fromLatin1(velmo::fluidsynth::kEngineModuleName))
+            .toStdString();
     return std::make_unique<velmo::fluidsynth::FluidMidiDevice>(options);
 }
 

@@ -78,6 +78,9 @@ class DeviceTest : public testing::Test {
     }
 
     FluidMidiDevice& makeDevice(FluidMidiOptions options) {
+        if (options.engineModule.empty()) {
+            options.engineModule = VELMO_ENGINE_MODULE;  // the build tree's
+        }
         device_ = std::make_unique<FluidMidiDevice>(std::move(options));
         return *device_;
     }
@@ -407,39 +410,48 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     velmo::test::kByLabel);
 
+// No sound output, or no engine module to make sound with: the same silent
+// device that keeps the song's time.
 TEST_F(DeviceTest, WithoutSoundOutputTheSongKeepsItsTimeByTheClock) {
-    auto now = std::chrono::steady_clock::time_point{};
-    FluidMidiOptions options;
-    options.audioDrivers = {"no-such-driver"};
-    options.clock = [&now] { return now; };
-    const auto song = folder_.write("theme.mid", testSong(true));
-    makeDevice(std::move(options));
-    using std::chrono::milliseconds;
+    for (const bool noModule : {false, true}) {
+        SCOPED_TRACE(noModule ? "no engine module" : "no sound output");
+        auto now = std::chrono::steady_clock::time_point{};
+        FluidMidiOptions options;
+        options.audioDrivers = {"no-such-driver"};
+        if (noModule) {
+            options.audioDrivers = {"pulseaudio", "alsa"};
+            options.engineModule = (folder_.path() / "libvelmo_fluidsynth_engine.so").string();
+        }
+        options.clock = [&now] { return now; };
+        const auto song = folder_.write("theme.mid", testSong(true));
+        makeDevice(std::move(options));
+        using std::chrono::milliseconds;
 
-    ASSERT_EQ(send(openCommand(song)), 0u);
-    EXPECT_EQ(device().sound(), FluidMidiDevice::Sound::Silent);
-    ASSERT_EQ(send("Play Midi"), 0u);
-    now += milliseconds(990);
-    EXPECT_EQ(mode(), "playing");
-    now += milliseconds(20);
-    EXPECT_EQ(mode(), "stopped");
+        ASSERT_EQ(send(openCommand(song)), 0u);
+        EXPECT_EQ(device().sound(), FluidMidiDevice::Sound::Silent);
+        ASSERT_EQ(send("Play Midi"), 0u);
+        now += milliseconds(990);
+        EXPECT_EQ(mode(), "playing");
+        now += milliseconds(20);
+        EXPECT_EQ(mode(), "stopped");
 
-    ASSERT_EQ(send("Seek Midi to Start"), 0u);
-    ASSERT_EQ(send("Play Midi"), 0u);
-    now += milliseconds(400);
-    ASSERT_EQ(send("Stop Midi"), 0u);
-    now += milliseconds(5000);
-    EXPECT_EQ(mode(), "stopped");
-    ASSERT_EQ(send("Play Midi"), 0u);
-    now += milliseconds(590);
-    EXPECT_EQ(mode(), "playing");
-    now += milliseconds(20);
-    EXPECT_EQ(mode(), "stopped");
+        ASSERT_EQ(send("Seek Midi to Start"), 0u);
+        ASSERT_EQ(send("Play Midi"), 0u);
+        now += milliseconds(400);
+        ASSERT_EQ(send("Stop Midi"), 0u);
+        now += milliseconds(5000);
+        EXPECT_EQ(mode(), "stopped");
+        ASSERT_EQ(send("Play Midi"), 0u);
+        now += milliseconds(590);
+        EXPECT_EQ(mode(), "playing");
+        now += milliseconds(20);
+        EXPECT_EQ(mode(), "stopped");
 
-    std::vector<float> block(kBlockFrames * 2);
-    EXPECT_FALSE(device().render(block.data(), kBlockFrames));
-    EXPECT_EQ(send("Close Midi"), 0u);
-    EXPECT_EQ(mode(), std::nullopt);
+        std::vector<float> block(kBlockFrames * 2);
+        EXPECT_FALSE(device().render(block.data(), kBlockFrames));
+        EXPECT_EQ(send("Close Midi"), 0u);
+        EXPECT_EQ(mode(), std::nullopt);
+    }
 }
 
 TEST_F(DeviceTest, CommandsWhileTheDriverRendersOnItsOwnThread) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fluidsynth/ClockPlayback.h"
+#include "fluidsynth/SongPlayback.h"
+
+namespace velmo::fluidsynth {
+
+// How the synthesizer is set up.
+struct SynthConfig {
+    std::vector<std::string> soundfonts;    // the first that loads is used
+    std::vector<std::string> audioDrivers;  // tried in order; empty: render() only
+    double gain = 0.6;
+    // Frames of sound the output holds ahead, 93 ms: the driver's thread
+    // and the sound server wake about once for each such buffer
+    // (FluidSynth's own default, 64 frames, wakes them ~690 times a
+    // second). Background music needs no short delay.
+    int bufferFrames = 4096;
+};
+
+// A synthesizer with its soundfont and, optionally, the sound output that
+// it renders to on a thread of its own. Made by the engine module (see
+// EngineModule.h), which alone links FluidSynth.
+class SynthEngine {
+  public:
+    virtual ~SynthEngine() = default;
+
+    virtual bool hasSoundfont() const = 0;
+    // Without a sound output: synthesizes `frames` stereo frames,
+    // interleaved left and right, into `out`. False, leaving `out` alone,
+    // with one.
+    virtual bool render(float* out, std::size_t frames) = 0;
+    // A song on a player of its own: `bytes` is a checked MIDI file whose
+    // last event lies at `endTick` and which plays for `duration`. nullptr
+    // when the synthesizer refuses to make a player.
+    virtual std::unique_ptr<SongPlayback> play(std::string bytes, std::int64_t endTick,
+                                               std::chrono::microseconds duration,
+                                               ClockPlayback::Clock clock) = 0;
+};
+
+}  // namespace velmo::fluidsynth
+
+// The engine module's entry point: a new engine (to be owned by the caller),
+// or null when it cannot be heard (see FluidSynthEngine::create).
+extern "C" velmo::fluidsynth::SynthEngine* velmo_fluidsynth_make_engine(
+    const velmo::fluidsynth::SynthConfig* config);
