@@ -19,6 +19,14 @@ namespace {
 
 using qt::QtFormView;
 
+// The size a QLabel of the label's font gives its caption.
+QSize qlabelSize(const qt::PaintedLabel& label) {
+    QLabel reference(label.text());
+    reference.setFont(label.font());
+    reference.setTextFormat(Qt::PlainText);
+    return reference.sizeHint();
+}
+
 struct FormView : ::testing::Test {
     SmallWindow model;
     ShownView shown{model.window};
@@ -83,12 +91,6 @@ TEST_F(FormView, PositionWritesMoveTheLabelAndKeepTheModelsTwips) {
 // Labels take the size that a QLabel of their font gives their caption:
 // a self-sizing one keeps its Left, a fixed one grows to fit.
 TEST_F(FormView, CaptionWritesSizeLabelsAsAQLabelWould) {
-    const auto qlabelSize = [](const qt::PaintedLabel& label) {
-        QLabel reference(label.text());
-        reference.setFont(label.font());
-        reference.setTextFormat(Qt::PlainText);
-        return reference.sizeHint();
-    };
     model.word->setCaption(u"うさぎ");
     EXPECT_EQ(word().text(), QStringLiteral("うさぎ"));
     EXPECT_EQ(word().geometry().size(), qlabelSize(word()));
@@ -118,24 +120,24 @@ TEST(FixedLabel, KeepsItsRoundedDesignSizeAndGrowsOnlyToFitItsCaption) {
     centredLook.alignment = form::Alignment::Centre;
     form::Label centred(window, "centred", 4990, 2000, 1000, 250, centredLook);
     ShownView shown(window);
-    QWidget* leftWidget = shown.view.widgetFor(left);
-    QWidget* centredWidget = shown.view.widgetFor(centred);
+    const qt::PaintedLabel& leftLabel = *shown.view.labelFor(left);
+    const qt::PaintedLabel& centredLabel = *shown.view.labelFor(centred);
 
     left.setCaption(u"あ");
-    ASSERT_LT(leftWidget->sizeHint().width(), 201);
-    ASSERT_GT(leftWidget->sizeHint().height(), 17);  // 24 pt is taller than 17 px
-    EXPECT_EQ(leftWidget->geometry(), QRect(67, 33, 201, leftWidget->sizeHint().height()));
+    ASSERT_LT(qlabelSize(leftLabel).width(), 201);
+    ASSERT_GT(qlabelSize(leftLabel).height(), 17);  // 24 pt is taller than 17 px
+    EXPECT_EQ(leftLabel.geometry(), QRect(67, 33, 201, qlabelSize(leftLabel).height()));
 
     left.setCaption(u"うさぎとかめのかけっこ");
-    const QSize wide = leftWidget->sizeHint();
+    const QSize wide = qlabelSize(leftLabel);
     ASSERT_GT(wide.width(), 201);
-    EXPECT_EQ(leftWidget->geometry(), QRect(67, 33, wide.width(), wide.height()));
+    EXPECT_EQ(leftLabel.geometry(), QRect(67, 33, wide.width(), wide.height()));
 
     // 67 px designed; the excess is split, the odd pixel to the right.
     centred.setCaption(u"うさぎとかめ");
-    const QSize text = centredWidget->sizeHint();
+    const QSize text = qlabelSize(centredLabel);
     ASSERT_GT(text.width(), 67);
-    EXPECT_EQ(centredWidget->geometry(),
+    EXPECT_EQ(centredLabel.geometry(),
               QRect(333 - (text.width() - 67) / 2, 133, text.width(), text.height()));
 }
 
