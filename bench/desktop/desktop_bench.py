@@ -473,8 +473,14 @@ def main():
         mover.stop()
         screen.drain(0.3)
 
+        # Both runs of the game see the same sound server (the beep uses it
+        # too); they differ only in the music file of their working folder.
+        sound = session.start_sound()
+        if not sound:
+            log("no PulseAudio: the music figures are left out")
         log("the game without music: title, then each level")
-        game = Program(session, screen, [args.game], "game", "Velmo", cwd=quiet)
+        game = Program(session, screen, [args.game], "game", "Velmo", cwd=quiet,
+                       env=session.sound_env if sound else None)
         screen.drain(1.5)  # the title labels come to rest after 23 ticks
         (title_cpu,), title_wakes, title_frames, _ = measure(screen, [game.process.pid],
                                                              title_seconds)
@@ -484,7 +490,7 @@ def main():
 
         music_levels = None
         music_memory = None
-        if session.start_sound():
+        if sound:
             log("the game with music")
             game = Program(session, screen, [args.game], "game-music", "Velmo", cwd=musical,
                            env=session.sound_env)
@@ -492,8 +498,6 @@ def main():
             music_levels, _, music_memory = play_levels(session, screen, game, reps,
                                                         extra_pids=[session.sound.pid])
             game.stop()
-        else:
-            log("no PulseAudio: the music figures are left out")
 
         base_late, base_rate = lateness_of(base_frames)
         game_late, game_rate = lateness_of(quiet_frames)

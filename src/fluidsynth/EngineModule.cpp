@@ -26,7 +26,7 @@ std::unique_ptr<SynthEngine> makeEngine(const std::string& path, const SynthConf
         return nullptr;
     }
     using Entry = SynthEngine* (*)(const SynthConfig*);
-    auto* const entry = reinterpret_cast<Entry>(::dlsym(module, "velmo_fluidsynth_make_engine"));
+    auto* const entry = reinterpret_cast<Entry>(::dlsym(module, "velmoMakeSynthEngine"));
     if (entry == nullptr) {
         return nullptr;
     }

@@ -177,7 +177,6 @@ bool FluidSynthEngine::render(float* out, std::size_t frames) {
 
 }  // namespace velmo::fluidsynth
 
-velmo::fluidsynth::SynthEngine* velmo_fluidsynth_make_engine(
-    const velmo::fluidsynth::SynthConfig* config) {
+velmo::fluidsynth::SynthEngine* velmoMakeSynthEngine(const velmo::fluidsynth::SynthConfig* config) {
     return velmo::fluidsynth::FluidSynthEngine::create(*config).release();
 }

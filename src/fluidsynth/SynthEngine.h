@@ -48,5 +48,5 @@ class SynthEngine {
 
 // The engine module's entry point: a new engine (to be owned by the caller),
 // or null when it cannot be heard (see FluidSynthEngine::create).
-extern "C" velmo::fluidsynth::SynthEngine* velmo_fluidsynth_make_engine(
+extern "C" velmo::fluidsynth::SynthEngine* velmoMakeSynthEngine(
     const velmo::fluidsynth::SynthConfig* config);

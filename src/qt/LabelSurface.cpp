@@ -52,12 +52,11 @@ PaintedLabel* LabelSurface::labelFor(const form::Element& element) const {
 }
 
 PaintedLabel* LabelSurface::labelAt(QPoint point) const {
-    for (auto it = labels_.rbegin(); it != labels_.rend(); ++it) {
-        if ((*it)->shown() && (*it)->geometry().contains(point)) {
-            return it->get();
-        }
-    }
-    return nullptr;
+    // The last added lies on top.
+    const auto top = std::find_if(labels_.rbegin(), labels_.rend(), [point](const auto& label) {
+        return label->shown() && label->geometry().contains(point);
+    });
+    return top != labels_.rend() ? top->get() : nullptr;
 }
 
 void LabelSurface::detach() {

@@ -13,7 +13,7 @@ QString findModule(const QString& fileName) {
     const QStringList folders{program, program + u'/' + QStringLiteral(VELMO_MODULES_FROM_PROGRAM),
                               QStringLiteral(VELMO_MODULES_INSTALLED)};
     for (const QString& folder : folders) {
-        const QString candidate = QDir::cleanPath(folder + u'/' + fileName);
+        QString candidate = QDir::cleanPath(folder + u'/' + fileName);
         if (QFileInfo(candidate).isFile()) {
             return candidate;
         }

@@ -82,7 +82,7 @@ void QtBeeper::prepare() {
         return;
     }
     using Entry = ToneOutput* (*)(const QString*);
-    if (auto* const entry = reinterpret_cast<Entry>(::dlsym(handle, "velmo_qt_make_tone_output"))) {
+    if (auto* const entry = reinterpret_cast<Entry>(::dlsym(handle, "velmoMakeToneOutput"))) {
         output_.reset(entry(&toneFile_));
     }
 }

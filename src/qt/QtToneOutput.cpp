@@ -49,6 +49,6 @@ class QtToneOutput final : public ToneOutput {
 }  // namespace
 }  // namespace velmo::qt
 
-velmo::qt::ToneOutput* velmo_qt_make_tone_output(const QString* toneFile) {
+velmo::qt::ToneOutput* velmoMakeToneOutput(const QString* toneFile) {
     return new velmo::qt::QtToneOutput(*toneFile);
 }

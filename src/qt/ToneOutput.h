@@ -24,4 +24,4 @@ inline constexpr const char* kToneModuleName = "libvelmo_qt_tone.so";
 
 // The tone module's entry point: a new output of the WAV file `toneFile`,
 // to be owned by the caller.
-extern "C" velmo::qt::ToneOutput* velmo_qt_make_tone_output(const QString* toneFile);
+extern "C" velmo::qt::ToneOutput* velmoMakeToneOutput(const QString* toneFile);
