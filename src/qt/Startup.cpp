@@ -1,0 +1,56 @@
+#include "qt/Startup.h"
+
+#include <cstdlib>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QString>
+
+#include "platform/Version.h"
+#include "qt/DesktopScale.h"
+
+namespace velmo::qt {
+namespace {
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool chooseDisplay() {
+    if (isSet("QT_QPA_PLATFORM")) {
+        return true;
+    }
+    const bool x11 = isSet("DISPLAY");
+    const bool wayland = isSet("WAYLAND_DISPLAY");
+    if (wayland && x11) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    return x11 || wayland;
+}
+
+void startApplication(std::optional<QApplication>& app, int& argc, char** argv) {
+    app.emplace(argc, argv);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const double factor =
+            scaleToFit(screen->availableGeometry().size(), screen->devicePixelRatio());
+        if (factor < 1.0) {
+            const double already =
+                isSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+            app.reset();
+            qputenv("QT_SCALE_FACTOR", QByteArray::number((already > 0 ? already : 1.0) * factor));
+            app.emplace(argc, argv);
+        }
+    }
+    QApplication::setOrganizationName(QStringLiteral("Velmo"));
+    QApplication::setApplicationName(QStringLiteral("Velmo"));
+    QApplication::setApplicationVersion(QString::fromLatin1(version::kText));
+    // The desktop entry's name, which Wayland takes as the window's app id.
+    QApplication::setDesktopFileName(QStringLiteral("org.velmo.Velmo"));
+    // The game lives while one of its windows (main window, about box) is open.
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+}  // namespace velmo::qt
