@@ -5,10 +5,12 @@
 # for it under a lock. Wine's add-on installers are skipped and its debug
 # output is off.
 #   usage: scripts/wine-run.sh --prefix FOLDER PROGRAM.exe [ARGS...]
+#          scripts/wine-run.sh --init --prefix FOLDER   (only makes the prefix)
 #          scripts/wine-run.sh --kill --prefix FOLDER   (ends the prefix's wineserver)
 set -euo pipefail
 
 kill=0
+init=0
 prefix=""
 while (($# > 0)); do
     case "$1" in
@@ -18,6 +20,10 @@ while (($# > 0)); do
         ;;
     --kill)
         kill=1
+        shift
+        ;;
+    --init)
+        init=1
         shift
         ;;
     *) break ;;
@@ -45,6 +51,8 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
+
+((init == 0)) || exit 0
 
 # Debian installs the 64-bit loader beside the wine front end; calling it
 # directly skips the front end's note about a missing 32-bit Wine.

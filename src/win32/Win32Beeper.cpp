@@ -1,6 +1,6 @@
 #include "win32/Win32Beeper.h"
 
-#include <windows.h>
+#include "win32/WindowsApi.h"
 
 namespace velmo::win32 {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "text/DateTime.h"
+#include "platform/Clock.h"
+#include "platform/LocaleText.h"
 
 namespace velmo::win32 {
 

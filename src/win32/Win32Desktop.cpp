@@ -1,6 +1,6 @@
 #include "win32/Win32Desktop.h"
 
-#include <windows.h>
+#include "win32/WindowsApi.h"
 
 #include "win32/ScreenUnits.h"
 

@@ -11,7 +11,7 @@ void Win32MessageBox::showError(const Text& message) {
     if (driver_ != nullptr) {
         driver_->hold();
     }
-    MessageBoxW(owner, text.c_str(), L"Velmo", MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
+    ::MessageBoxW(owner, text.c_str(), L"Velmo", MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
     if (driver_ != nullptr) {
         driver_->release();
     }

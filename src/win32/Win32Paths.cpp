@@ -1,6 +1,6 @@
 #include "win32/Win32Paths.h"
 
-#include <windows.h>
+#include "win32/WindowsApi.h"
 
 #include <string>
 

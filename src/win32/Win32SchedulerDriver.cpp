@@ -1,6 +1,6 @@
 #include "win32/Win32SchedulerDriver.h"
 
-#include <windows.h>
+#include "win32/WindowsApi.h"
 
 #include <algorithm>
 #include <utility>

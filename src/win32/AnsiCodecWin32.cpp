@@ -4,12 +4,12 @@
 // goes on with the next byte, and an encode fails on any character the code
 // page cannot hold exactly (no best-fit substitutes).
 
-#include <windows.h>
+#include "win32/WindowsApi.h"
 
 #include <cstdint>
 #include <string>
 
-#include "platform/AnsiCodec.h"
+#include "text/AnsiCodec.h"
 
 namespace velmo::ansi {
 namespace {
