@@ -55,8 +55,7 @@ MessageLoop::~MessageLoop() {
     }
 }
 
-LRESULT CALLBACK MessageLoop::helperProc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK MessageLoop::helperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == kFallbackTimerId) {
         auto* loop = reinterpret_cast<MessageLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (loop != nullptr) {
@@ -110,8 +109,8 @@ bool MessageLoop::runPending() {
 }
 
 void MessageLoop::waitForWork() {
-    const DWORD waitMs =
-        static_cast<DWORD>(driver_ != nullptr ? driver_->waitMs() : Win32SchedulerDriver::kMaxWaitMs);
+    const DWORD waitMs = static_cast<DWORD>(driver_ != nullptr ? driver_->waitMs()
+                                                               : Win32SchedulerDriver::kMaxWaitMs);
     if (waitMs == 0) {
         return;
     }
@@ -120,8 +119,7 @@ void MessageLoop::waitForWork() {
         due.QuadPart = -static_cast<LONGLONG>(waitMs) * 10000;  // relative, 100 ns units
         if (SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) != 0) {
             // The time-out only guards against a timer that never fires.
-            MsgWaitForMultipleObjectsEx(1, &timer_, waitMs + 50, QS_ALLINPUT,
-                                        MWMO_INPUTAVAILABLE);
+            MsgWaitForMultipleObjectsEx(1, &timer_, waitMs + 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             return;
         }
     }

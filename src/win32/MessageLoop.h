@@ -36,6 +36,15 @@ class MessageLoop {
 
     void setDriver(Win32SchedulerDriver* driver) { driver_ = driver; }
 
+    // The program runs while one of its windows is open: the last one to
+    // close ends the loop.
+    void windowOpened() { ++windows_; }
+    void windowClosed() {
+        if (windows_ > 0 && --windows_ == 0) {
+            PostQuitMessage(0);
+        }
+    }
+
     // Runs until WM_QUIT and returns its exit code.
     int run();
     // Handles the messages waiting now and polls the driver once; for tests
@@ -63,6 +72,7 @@ class MessageLoop {
     };
     std::vector<Entry> filters_;
     int nextFilterId_ = 1;
+    int windows_ = 0;
     int exitCode_ = 0;
     bool quit_ = false;
 };

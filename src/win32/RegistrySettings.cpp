@@ -19,8 +19,8 @@ Text RegistrySettings::getSetting(const Text& app, const Text& section, const Te
     const std::wstring path = sectionPath(app, section);
     const std::wstring name = toWide(key);
     DWORD bytes = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr,
-                     nullptr, &bytes) != ERROR_SUCCESS) {
+    if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr,
+                     &bytes) != ERROR_SUCCESS) {
         return fallback;
     }
     // The value may change between the two calls: ask again while it grows.

@@ -84,8 +84,8 @@ std::optional<std::vector<Text>> Win32FileSystem::listFiles(const Text& folder) 
     }
     pattern += L'*';
     WIN32_FIND_DATAW entry{};
-    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
-                                   FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
     std::vector<Text> names;
     if (find == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) {
@@ -143,8 +143,8 @@ FileRead Win32FileSystem::readFile(const Text& path, std::size_t maxBytes) {
             }
             result.bytes.resize(std::min(limit, result.bytes.size() + 4096));
         }
-        const auto want = static_cast<DWORD>(
-            std::min<std::size_t>(result.bytes.size() - filled, kChunkBytes));
+        const auto want =
+            static_cast<DWORD>(std::min<std::size_t>(result.bytes.size() - filled, kChunkBytes));
         DWORD got = 0;
         if (ReadFile(file.get(), result.bytes.data() + filled, want, &got, nullptr) == 0) {
             return {FileError::IoError, {}};
@@ -193,7 +193,8 @@ FileError Win32FileSystem::replaceFile(const Text& path, std::string_view bytes)
 
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunkBytes));
+        const auto chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunkBytes));
         DWORD written = 0;
         if (!write_(file.get(), bytes.data() + done, chunk, &written)) {
             const DWORD error = GetLastError();

@@ -17,8 +17,8 @@ unsigned Win32Mci::sendString(std::string_view command, char* reply, std::size_t
         return mciSendStringW(wide.c_str(), nullptr, 0, nullptr);
     }
     std::vector<wchar_t> buffer(replyCapacity, L'\0');
-    const MCIERROR error = mciSendStringW(wide.c_str(), buffer.data(),
-                                          static_cast<UINT>(buffer.size()), nullptr);
+    const MCIERROR error =
+        mciSendStringW(wide.c_str(), buffer.data(), static_cast<UINT>(buffer.size()), nullptr);
     std::size_t i = 0;
     for (; i + 1 < replyCapacity && buffer[i] != L'\0'; ++i) {
         reply[i] = buffer[i] < 0x80 ? static_cast<char>(buffer[i]) : '?';

@@ -1,7 +1,7 @@
 #include "win32/Win32MessageBox.h"
 
-#include "win32/Win32SchedulerDriver.h"
 #include "win32/WideText.h"
+#include "win32/Win32SchedulerDriver.h"
 
 namespace velmo::win32 {
 
