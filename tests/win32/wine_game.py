@@ -15,6 +15,8 @@ Commands:
   wait-shown TEXT      wait until a label or the button shows exactly TEXT
   click-button TEXT    click the shown button with that caption
   play --goal TEXT     type every falling word until a label shows TEXT
+  fall-speed           print how fast the words fall, in pixels a second,
+                       measured over --timeout seconds
 The probe is named by --probe; the Wine runner (scripts/wine-run.sh) and its
 prefix by --wine and --prefix.
 """
@@ -189,6 +191,29 @@ def play(probe, window, goal, timeout):
     return 1
 
 
+def fall_speed(probe, seconds):
+    """The mean speed of the word slots that fell all the time between two
+    readings, in client pixels a second."""
+    start = time.monotonic()
+    first = probe.read()
+    first_time = (start + time.monotonic()) / 2
+    time.sleep(seconds)
+    start = time.monotonic()
+    second = probe.read()
+    elapsed = (start + time.monotonic()) / 2 - first_time
+    before = {c.id: c for c in first.children if c.id in SLOT_IDS and c.visible and c.text}
+    speeds = []
+    for c in second.children:
+        old = before.get(c.id)
+        if old is not None and old.text == c.text and c.top > old.top:
+            speeds.append((c.top - old.top) / elapsed)
+    if not speeds:
+        print("no word fell between the two readings", file=sys.stderr)
+        return 1
+    print(f"{sum(speeds) / len(speeds):.1f}")
+    return 0
+
+
 def wait_shown(probe, text, timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -253,6 +278,8 @@ def main():
             return wait_shown(probe, args.text, args.timeout)
         if args.command == "click-button":
             return click_button(probe, args.window, args.text, args.timeout)
+        if args.command == "fall-speed":
+            return fall_speed(probe, args.timeout)
         if args.command == "play":
             return play(probe, args.window, args.goal, args.timeout)
         print(f"unknown command {args.command}", file=sys.stderr)
