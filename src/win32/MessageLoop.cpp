@@ -19,9 +19,11 @@ constexpr UINT kFallbackTimerMs = 10;
 
 }  // namespace
 
-MessageLoop::MessageLoop() {
-    timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                    TIMER_ALL_ACCESS);
+MessageLoop::MessageLoop(bool preferHighResolution) {
+    if (preferHighResolution) {
+        timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                        TIMER_ALL_ACCESS);
+    }
     highResolution_ = timer_ != nullptr;
     if (!highResolution_) {
         raisedPeriod_ = timeBeginPeriod(1) == TIMERR_NOERROR;

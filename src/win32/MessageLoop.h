@@ -22,7 +22,9 @@ class Win32SchedulerDriver;
 // held driver (a modal message box) raises nothing.
 class MessageLoop {
   public:
-    MessageLoop();
+    // `preferHighResolution` false takes the fallback at once (for the
+    // benchmark's comparison).
+    explicit MessageLoop(bool preferHighResolution = true);
     ~MessageLoop();
     MessageLoop(const MessageLoop&) = delete;
     MessageLoop& operator=(const MessageLoop&) = delete;
