@@ -28,6 +28,10 @@ packages=(
     gir1.2-atspi-2.0 fcitx5 fcitx5-mozc fcitx5-frontend-qt6
     # A window manager, for the window placement checks
     openbox
+    # The Windows edition: the mingw-w64 cross compiler (its POSIX-threads
+    # variant is named in the toolchain file), Wine to run its tests, NSIS
+    # for its installer, zip, ImageMagick for its icon and screenshots
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip imagemagick
 )
 
 missing=()
