@@ -87,10 +87,10 @@ Figures setTimerRate(double seconds) {
 }
 
 void print(const char* name, const Figures& figures, const Figures& baseline) {
-    std::printf("%-52s %6.1f ticks/s  p99 interval %5.1f ms  max %5.1f ms  %.2fx SetTimer\n", name,
-                figures.ticksPerSecond, figures.p99IntervalMs, figures.maxIntervalMs,
-                baseline.ticksPerSecond > 0 ? figures.ticksPerSecond / baseline.ticksPerSecond
-                                            : 0.0);
+    std::printf(
+        "%-52s %6.1f ticks/s  p99 interval %5.1f ms  max %5.1f ms  %.2fx SetTimer\n", name,
+        figures.ticksPerSecond, figures.p99IntervalMs, figures.maxIntervalMs,
+        baseline.ticksPerSecond > 0 ? figures.ticksPerSecond / baseline.ticksPerSecond : 0.0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "WinTempFolder.h"
 #include "platform/SettingsStore.h"
 #include "text/AnsiCodec.h"
 #include "win32/RegistrySettings.h"
@@ -14,7 +15,6 @@
 #include "win32/Win32FileSystem.h"
 #include "win32/Win32Mci.h"
 #include "win32/Win32Paths.h"
-#include "WinTempFolder.h"
 
 namespace velmo::win32 {
 namespace {
@@ -129,8 +129,7 @@ TEST(Win32FileSystem, ListsFilesOnlyAndReadsWithinTheLimit) {
     EXPECT_EQ(filesIn(folder), std::vector<Text>{u"曲.mid"});
     EXPECT_EQ(files.readFile(fromWide(folder.file(L"曲.mid")), 4).bytes, "MThd");
     EXPECT_EQ(files.readFile(fromWide(folder.file(L"曲.mid")), 3).error, FileError::TooLarge);
-    EXPECT_EQ(files.readFile(fromWide(folder.file(L"tsuser.txt")), 3).error,
-              FileError::NotFound);
+    EXPECT_EQ(files.readFile(fromWide(folder.file(L"tsuser.txt")), 3).error, FileError::NotFound);
     EXPECT_FALSE(files.listFiles(fromWide(folder.file(L"無い"))).has_value());
 }
 
@@ -143,12 +142,14 @@ class RegistryTest : public ::testing::Test {
 
 TEST_F(RegistryTest, StoresTextsByAppSectionAndKey) {
     RegistrySettings store(kRoot);
-    EXPECT_EQ(store.getSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"0"),
-              u"0");
+    EXPECT_EQ(
+        store.getSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"0"),
+        u"0");
     store.saveSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"-1200");
     store.saveSetting(settings::kApp, settings::kPositionSection, settings::kTopKey, u"ひだり");
-    EXPECT_EQ(store.getSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"0"),
-              u"-1200");
+    EXPECT_EQ(
+        store.getSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"0"),
+        u"-1200");
     EXPECT_EQ(RegistrySettings(kRoot).getSetting(settings::kApp, settings::kPositionSection,
                                                  settings::kTopKey, u"0"),
               u"ひだり");
@@ -160,7 +161,8 @@ TEST_F(RegistryTest, StoresTextsByAppSectionAndKey) {
                            L"left", RRF_RT_REG_SZ, nullptr, value, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(std::wstring(value), L"-1200");
-    EXPECT_EQ(std::wstring(RegistrySettings::kDefaultRoot), L"Software\\VB and VBA Program Settings");
+    EXPECT_EQ(std::wstring(RegistrySettings::kDefaultRoot),
+              L"Software\\VB and VBA Program Settings");
 }
 
 TEST_F(RegistryTest, AValueThatIsNoTextReadsAsTheFallback) {
