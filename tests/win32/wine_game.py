@@ -52,11 +52,14 @@ class Snapshot:
     def __init__(self, lines):
         self.window = None  # (left, top, width, height, client width, client height, title)
         self.children = []
+        main = False  # reading the main window's children (not the about box's)
         for line in lines:
-            if line.startswith("window ") and self.window is None:
+            if line.startswith("window "):
                 parts = line.split(" ", 7)
-                self.window = tuple(int(v) for v in parts[1:7]) + (parts[7] if len(parts) > 7 else "",)
-            elif line.startswith("child ") and self.window is not None and len(self.children) < 64:
+                main = self.window is None and len(parts) > 7 and parts[7] == "Velmo"
+                if main:
+                    self.window = tuple(int(v) for v in parts[1:7]) + (parts[7],)
+            elif line.startswith("child ") and main:
                 parts = line.split(" ", 10)
                 self.children.append(Child(parts[1:10], parts[10] if len(parts) > 10 else ""))
 
@@ -115,40 +118,85 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
+# Keys whose code may be given a character while a test types: the keypad
+# and F4 to F12 (the game only reads F1 to F3).
+SPARE_KEYSYMS = {f"KP_{d}" for d in range(10)} | {f"F{n}" for n in range(4, 13)} | {
+    "KP_Decimal", "KP_Add", "KP_Subtract", "KP_Multiply", "KP_Divide"}
+
+
 class Keyboard:
     """Types any text: characters missing from the key map are bound to
     spare key codes first, all of a word's at once (one xmodmap call), so
-    that xdotool finds every character on a key of its own."""
+    that xdotool finds every character on a key of its own. Wine reads some
+    key codes as no key at all; a code whose character did not arrive is
+    not used again."""
 
     def __init__(self):
         table = subprocess.run(["xmodmap", "-pke"], check=True, capture_output=True,
                                text=True).stdout
-        self.spare = []
+        empty, spare_keys = [], []
         self.mapped = set()
         for line in table.splitlines():
             match = re.match(r"keycode\s+(\d+)\s*=\s*(.*)$", line)
             if not match:
                 continue
             code, syms = int(match.group(1)), match.group(2).split()
-            if syms:
-                for sym in syms:
-                    if len(sym) == 1:
-                        self.mapped.add(sym)
-            elif code > 8:
-                self.spare.append(code)
+            if not syms:
+                if code > 8:
+                    empty.append(code)
+            elif syms[0] in SPARE_KEYSYMS:
+                spare_keys.append(code)
+            else:
+                self.mapped.update(sym for sym in syms if len(sym) == 1)
+        # Wine reads the high key codes (those of no key on a PC keyboard) as
+        # no key at all.
+        self.pool = sorted(code for code in empty + spare_keys if code <= 160)
+        self.bound = {}  # character -> (its key code, when it was bound), oldest first
+        self.bad = set()
+
+    def prepare(self, words):
+        """Binds the characters of the words, the first ones first, ahead of
+        their typing: Wine takes a moment to read a changed key map."""
+        wanted = "".join(words)
+        needed = []
+        for char in wanted:
+            if char not in self.mapped and char not in self.bound and char not in needed:
+                needed.append(char)
+        if not needed:
+            return
+        used = {code for code, _ in self.bound.values()}
+        free = [c for c in self.pool if c not in self.bad and c not in used]
+        for char in list(self.bound):
+            if len(free) >= len(needed):
+                break
+            if char not in wanted:
+                free.append(self.bound.pop(char)[0])
+        args = ["xmodmap"]
+        now = time.monotonic()
+        for char, code in zip(needed, free):
+            self.bound[char] = (code, now)
+            sym = f"U{ord(char):04X}"
+            args += ["-e", f"keycode {code} = {sym} {sym}"]
+        if len(args) > 1:
+            subprocess.run(args, check=True)
+
+    def ready(self, text):
+        """True when every character of the text has been on its key long
+        enough for Wine to have read it."""
+        now = time.monotonic()
+        return all(c in self.mapped or (c in self.bound and now - self.bound[c][1] >= self.SETTLE)
+                   for c in text)
 
     def type(self, text):
-        needed = sorted({c for c in text if c not in self.mapped})
-        if len(needed) > len(self.spare):
-            raise SystemExit(f"too many distinct characters in {text!r}")
-        if needed:
-            args = ["xmodmap"]
-            for code, char in zip(self.spare, needed):
-                sym = f"U{ord(char):04X}"
-                args += ["-e", f"keycode {code} = {sym} {sym}"]
-            subprocess.run(args, check=True)
-            time.sleep(0.05)  # Wine reads the new key map on MappingNotify
-        xdotool("type", "--delay", "25", "--", text)
+        xdotool("type", "--delay", "30", "--", text)
+
+    def missed(self, text, got):
+        """Drops the keys of the characters of `text` that did not arrive."""
+        for char in set(text):
+            if char in self.bound and char not in got:
+                self.bad.add(self.bound.pop(char)[0])
+
+    SETTLE = 0.4  # seconds a changed key is left before it is typed
 
 
 def dump(snapshot):
@@ -170,6 +218,8 @@ def play(probe, window, goal, timeout):
             return 0
         if snapshot.shown(GAME_OVER):
             dump(snapshot)
+            print(f"pool {keyboard.pool} bad {sorted(keyboard.bad)} bound {keyboard.bound}",
+                  file=sys.stderr)
             print(f"game over after {typed} words typed", file=sys.stderr)
             return 1
         box = snapshot.input_box()
@@ -181,11 +231,19 @@ def play(probe, window, goal, timeout):
         if box.text:
             xdotool("key", "--repeat", str(len(box.text) + 2), "--delay", "10", "BackSpace")
         words = snapshot.words()
+        keyboard.prepare(words)
+        words = [w for w in words if keyboard.ready(w)]
         if not words:
             time.sleep(0.05)
             continue
-        keyboard.type(words[0])
+        word = words[0]
+        keyboard.type(word)
         typed += 1
+        time.sleep(0.15)
+        box = probe.read().input_box()
+        if box is not None and box.text and box.text != word:
+            log(f"typed {word!r} but the box holds {box.text!r}")
+            keyboard.missed(word, box.text)
     dump(probe.read())
     print(f"'{goal}' not shown within {timeout:.0f} s ({typed} words typed)", file=sys.stderr)
     return 1
