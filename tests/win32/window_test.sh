@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main window under Wine: its client size and the title screen, the
 # first start at (0, 0), the position stored in the registry when the
-# player closes the window and restored at the next start, and Ctrl+X,
-# which ends the game at once without storing the position.
+# player closes the window and restored at the next start, Ctrl+X, which
+# ends the game at once without storing the position, a stored position
+# off every monitor, and the client area on a desktop scaled to 144 DPI.
 #   usage: window_test.sh VELMO_EXE PROBE_EXE
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 harness_init "$1" "$2"
@@ -48,4 +49,16 @@ sleep 0.5
 press_keys ctrl+x
 harness_wait_game_end 10 || fail "Ctrl+X did not end the game"
 [[ "$(stored_position)" == "$stored" ]] || fail "Ctrl+X stored the position $(stored_position)"
+
+# A position wholly off every monitor opens at (0, 0); on a desktop scaled
+# to 144 DPI the client area is scaled with it.
+key='HKCU\Software\VB and VBA Program Settings\Velmo\windowsposition'
+wine_run reg add "$key" /v left /t REG_SZ /d 900000 /f >/dev/null
+wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+harness_start_game
+read -r _ left top _ _ width height _ < <(game dump | grep '^window ')
+[[ "$left $top" == "0 0" ]] || fail "a position off every monitor opens at $left $top, not at 0 0"
+[[ "$width $height" == "1098 930" ]] || fail "at 144 DPI the client area is $width x $height"
+press_keys ctrl+x
+harness_wait_game_end 10 || fail "Ctrl+X did not end the game"
 log "PASS"
