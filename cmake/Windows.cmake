@@ -11,7 +11,7 @@ if(CMAKE_CROSSCOMPILING)
   # Test programs and benchmarks run under Wine, in a prefix of this build's own.
   set(VELMO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
   set(VELMO_WINE_RUN ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMO_WINE_RUN} --prefix ${VELMO_WINE_PREFIX})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMO_WINE_RUN} --capture --prefix ${VELMO_WINE_PREFIX})
 endif()
 
 if(VELMO_BUILD_TESTS)

@@ -5,12 +5,14 @@
 # for it under a lock. Wine's add-on installers are skipped and its debug
 # output is off.
 #   usage: scripts/wine-run.sh --prefix FOLDER PROGRAM.exe [ARGS...]
+#          scripts/wine-run.sh --capture --prefix FOLDER PROGRAM.exe [ARGS...]
 #          scripts/wine-run.sh --init --prefix FOLDER   (only makes the prefix)
 #          scripts/wine-run.sh --kill --prefix FOLDER   (ends the prefix's wineserver)
 set -euo pipefail
 
 kill=0
 init=0
+capture=0
 prefix=""
 while (($# > 0)); do
     case "$1" in
@@ -24,6 +26,10 @@ while (($# > 0)); do
         ;;
     --init)
         init=1
+        shift
+        ;;
+    --capture)
+        capture=1
         shift
         ;;
     *) break ;;
@@ -59,5 +65,20 @@ fi
 loader="$(command -v wine64 || true)"
 if [[ -z "$loader" && -x /usr/lib/wine/wine64 ]]; then
     loader=/usr/lib/wine/wine64
+fi
+# --capture: the program's output goes through files and is passed on when
+# it ends. Wine's own helper processes (services, explorer), started by the
+# first program of a prefix, inherit its output and outlive it by a few
+# seconds; a caller that reads the output to its end (CTest) would wait for
+# them too.
+if ((capture)); then
+    outFile="$(mktemp)"
+    errFile="$(mktemp)"
+    rc=0
+    "${loader:-wine}" "$@" >"$outFile" 2>"$errFile" </dev/null || rc=$?
+    cat "$outFile"
+    cat "$errFile" >&2
+    rm -f "$outFile" "$errFile"
+    exit "$rc"
 fi
 exec "${loader:-wine}" "$@"
