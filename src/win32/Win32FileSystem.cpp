@@ -72,7 +72,7 @@ Win32FileSystem::Win32FileSystem() : write_(writeFileOnce) {}
 Win32FileSystem::Win32FileSystem(WriteFunction write)
     : write_(write ? std::move(write) : WriteFunction(writeFileOnce)) {}
 
-std::optional<std::vector<Text>> Win32FileSystem::listFiles(const Text& folder) {
+std::optional<std::vector<FolderEntry>> Win32FileSystem::listFiles(const Text& folder) {
     const std::wstring path = toWide(folder);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -86,7 +86,7 @@ std::optional<std::vector<Text>> Win32FileSystem::listFiles(const Text& folder) 
     WIN32_FIND_DATAW entry{};
     HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
                                    nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    std::vector<Text> names;
+    std::vector<FolderEntry> names;
     if (find == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) {
             return names;  // nothing in it at all
@@ -94,8 +94,10 @@ std::optional<std::vector<Text>> Win32FileSystem::listFiles(const Text& folder) 
         return std::nullopt;
     }
     do {
+        // Folders, and links to folders, carry the directory attribute; a
+        // device name cannot stand in a folder listing on Windows.
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            names.push_back(fromWide(entry.cFileName));
+            names.push_back({fromWide(entry.cFileName), EntryKind::RegularFile});
         }
     } while (FindNextFileW(find, &entry) != 0);
     FindClose(find);

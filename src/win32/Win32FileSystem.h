@@ -25,7 +25,7 @@ class Win32FileSystem : public FileSystem {
     Win32FileSystem();
     explicit Win32FileSystem(WriteFunction write);
 
-    std::optional<std::vector<Text>> listFiles(const Text& folder) override;
+    std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override;
     FileRead readFile(const Text& path, std::size_t maxBytes) override;
     FileError replaceFile(const Text& path, std::string_view bytes) override;
 

@@ -4,7 +4,9 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cwctype>
 #include <string>
 
 #include "form/CommandButton.h"
@@ -755,8 +757,24 @@ bool Win32FormView::preview(MSG& message) {
         if (hwnd_ == nullptr) {
             return true;
         }
+        if (message.wParam == VK_F10 && opensFirstMenu()) {
+            return true;  // the menu opens when the key is let go (below)
+        }
+    }
+    // F10 opens the first menu, as Alt with its access letter does. It opens
+    // on the key's release: a menu open while F10 is let go would close.
+    if ((message.message == WM_KEYUP || message.message == WM_SYSKEYUP) &&
+        message.wParam == VK_F10 && opensFirstMenu()) {
+        const auto letter = static_cast<unsigned char>(menus_.front()->item.accessLetter());
+        PostMessageW(hwnd_, WM_SYSCOMMAND, SC_KEYMENU, std::tolower(letter));
+        return true;
     }
     return accelerators_ != nullptr && TranslateAcceleratorW(hwnd_, accelerators_, &message) != 0;
+}
+
+bool Win32FormView::opensFirstMenu() const {
+    return !menus_.empty() && menus_.front()->item.accessLetter() != 0 && !keyHeld(VK_SHIFT) &&
+           !keyHeld(VK_CONTROL);
 }
 
 void Win32FormView::onCommand(WPARAM wParam, LPARAM lParam) {
@@ -908,9 +926,10 @@ LRESULT Win32FormView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SYSCOMMAND:
-            // Alt (or F10) alone would move the keyboard focus to the menu
-            // bar, and the player's next typed key would be lost; the menus
-            // stay on the mouse and the Ctrl shortcuts.
+            // Alt alone would move the keyboard focus to the menu bar, and the
+            // player's next typed key would be lost (Alt is also part of the
+            // Extreme chord): it opens nothing. Alt with a menu's access
+            // letter opens that menu (WM_MENUCHAR below), and F10 the first.
             if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) {
                 return 0;
             }
@@ -922,6 +941,21 @@ LRESULT Win32FormView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == HTCAPTION && !window_.style().movable) {
                 SetForegroundWindow(hwnd_);
                 return 0;
+            }
+            break;
+        case WM_MENUCHAR:
+            // The captions carry no mnemonic mark; the menus' access letters
+            // stand in for them on the menu bar.
+            if (reinterpret_cast<HMENU>(lParam) == menuBar_ && menuBar_ != nullptr) {
+                const auto typed = static_cast<wchar_t>(LOWORD(wParam));
+                for (const auto& view : menus_) {
+                    const char letter = view->item.accessLetter();
+                    if (view->parent == menuBar_ && letter != 0 &&
+                        std::towupper(typed) == static_cast<wchar_t>(letter)) {
+                        return MAKELRESULT(view->position, MNC_EXECUTE);
+                    }
+                }
+                return MAKELRESULT(0, MNC_CLOSE);
             }
             break;
         case WM_CLOSE:

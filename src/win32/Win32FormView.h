@@ -81,6 +81,9 @@ class Win32FormView : private form::Window::Observer {
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam);
     bool preview(MSG& message);
+    // True when F10 is to open the first menu (it has an access letter, and
+    // no Shift or Ctrl is held).
+    bool opensFirstMenu() const;
 
     void windowChanged(form::WindowProperty property) override;
     void elementChanged(ElementView& view, form::Property property);

@@ -29,8 +29,14 @@ std::string readAll(const std::wstring& path) {
 }
 
 std::vector<Text> filesIn(const WinTempFolder& folder) {
-    Win32FileSystem files;
-    return files.listFiles(fromWide(folder.path())).value_or(std::vector<Text>{});
+    std::vector<Text> names;
+    for (const FolderEntry& entry : Win32FileSystem()
+                                        .listFiles(fromWide(folder.path()))
+                                        .value_or(std::vector<FolderEntry>{})) {
+        EXPECT_EQ(entry.kind, EntryKind::RegularFile);
+        names.push_back(entry.name);
+    }
+    return names;
 }
 
 TEST(Win32FileSystem, ReplacesAFileInAJapaneseFolderAndLeavesNothingBeside) {
