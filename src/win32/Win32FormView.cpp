@@ -802,7 +802,13 @@ void Win32FormView::onCommand(WPARAM wParam, LPARAM lParam) {
                     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
                     text.resize(static_cast<std::size_t>(
                         GetWindowTextW(view->hwnd, text.data(), static_cast<int>(text.size()))));
-                    static_cast<form::TextBox&>(view->element).setText(fromWide(text));
+                    // What the player entered; a disabled or hidden box
+                    // refuses it and the control gets the box's text back.
+                    auto& box = static_cast<form::TextBox&>(view->element);
+                    if (!box.enterText(fromWide(text))) {
+                        const std::wstring kept = toWide(box.text());
+                        SetWindowTextW(view->hwnd, kept.c_str());
+                    }
                 } else if (code == EN_SETFOCUS) {
                     switchInputMethodOn(view->hwnd);
                 }

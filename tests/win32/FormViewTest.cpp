@@ -154,6 +154,15 @@ TEST_F(FormViewTest, EditsOfTheInputBoxRaiseChangeOnceEach) {
     EXPECT_EQ(jiki.text(), u"");
     EXPECT_EQ(textOf(child(jiki)), L"");
     EXPECT_EQ(log, (std::vector<std::string>{"change ねこ", "change いぬ", "change "}));
+
+    // A disabled box (after a game over) refuses what reaches its control.
+    jiki.setText(u"うし");
+    jiki.setEnabled(false);
+    log.clear();
+    SetWindowTextW(child(jiki), L"うま");
+    EXPECT_EQ(jiki.text(), u"うし");
+    EXPECT_EQ(textOf(child(jiki)), L"うし");
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(FormViewTest, KeyPreviewComesFirstAndTheMenuShortcutWinsOverTheInputBox) {
