@@ -169,6 +169,13 @@ struct Win32FormView::ElementView : form::ElementObserver {
     HFONT font = nullptr;
     HBRUSH brush = nullptr;  // the background of a control, when it has one
     RECT rect{};             // where it stands, client coordinates
+    Text fittedCaption;      // the caption its font was last fitted to (keepInside)
+    bool fitted = false;
+    // The caption's size in the label's font, measured once per caption and
+    // font (a falling word moves a hundred times a second).
+    SIZE textSize{};
+    Text measuredCaption;
+    bool measured = false;
 };
 
 // One menu item and its place in the menu bar.
@@ -463,6 +470,8 @@ void Win32FormView::applyScale(int dpi) {
             DeleteObject(view->font);
         }
         view->font = fonts_.create(view->element.look(), scale_);
+        view->fitted = false;
+        view->measured = false;
         if (view->windowed()) {
             SendMessageW(view->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(view->font), FALSE);
         }
@@ -474,7 +483,7 @@ void Win32FormView::applyScale(int dpi) {
 
 // ---- geometry ----
 
-RECT Win32FormView::elementRect(const ElementView& view) {
+RECT Win32FormView::elementRect(ElementView& view) {
     const form::Element& element = view.element;
     const double perTwip = pixelsPerTwip();
     const auto px = [perTwip](float twips) {
@@ -499,22 +508,33 @@ RECT Win32FormView::elementRect(const ElementView& view) {
     }
     // The caption's size in its font; italic glyphs lean out past their
     // advance, so they get room for that.
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, view.font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SIZE text{0, metrics.tmHeight};
-    const std::wstring caption = toWide(label->caption());
-    if (!caption.empty()) {
-        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
-        if (element.look().italic) {
-            text.cx += metrics.tmAscent / 4;
+    if (!view.measured || view.measuredCaption != label->caption()) {
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = SelectObject(dc, view.font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SIZE size{0, metrics.tmHeight};
+        const std::wstring caption = toWide(label->caption());
+        if (!caption.empty()) {
+            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+            if (element.look().italic) {
+                size.cx += metrics.tmAscent / 4;
+            }
         }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+        view.textSize = size;
+        view.measuredCaption = label->caption();
+        view.measured = true;
     }
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const SIZE text = view.textSize;
 
     if (element.look().autoSize) {
+        if (element.look().keepInside) {
+            // Moved left as far as needed not to cross the right edge.
+            const auto room = static_cast<LONG>(std::lround(window_.clientWidth() * perTwip));
+            left = std::max<LONG>(0, std::min(left, room - text.cx));
+        }
         return {left, top, left + text.cx, top + text.cy};
     }
     // A fixed label has its design size, grown where the face draws the
@@ -530,8 +550,47 @@ RECT Win32FormView::elementRect(const ElementView& view) {
     return {left, top, left + width, top + height};
 }
 
+int Win32FormView::captionWidth(HFONT font, const std::wstring& caption, bool italic) {
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    return text.cx + (italic ? metrics.tmAscent / 4 : 0);
+}
+
+void Win32FormView::fitInside(ElementView& view) {
+    const form::Label* label = view.label();
+    if (label == nullptr || !label->look().keepInside ||
+        (view.fitted && view.fittedCaption == label->caption())) {
+        return;
+    }
+    view.fitted = true;
+    view.fittedCaption = label->caption();
+    // The design size where the caption fits in the client area, else the
+    // largest quarter point size that does.
+    const auto room = static_cast<int>(std::lround(window_.clientWidth() * pixelsPerTwip()));
+    const std::wstring caption = toWide(label->caption());
+    form::Look look = label->look();
+    HFONT font = fonts_.create(look, scale_);
+    while (look.pointSize > 1.0F && captionWidth(font, caption, look.italic) > room) {
+        DeleteObject(font);
+        look.pointSize -= 0.25F;
+        font = fonts_.create(look, scale_);
+    }
+    if (view.font != nullptr) {
+        DeleteObject(view.font);
+    }
+    view.font = font;
+    view.measured = false;
+}
+
 void Win32FormView::layout(ElementView& view) {
     const RECT old = view.rect;
+    fitInside(view);
     view.rect = elementRect(view);
     SetWindowPos(view.hwnd, nullptr, view.rect.left, view.rect.top,
                  view.rect.right - view.rect.left, view.rect.bottom - view.rect.top,

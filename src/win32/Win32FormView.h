@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "form/Window.h"
@@ -96,7 +97,11 @@ class Win32FormView : private form::Window::Observer {
     void applyPosition();
     void applyBackColour();
     void layout(ElementView& view);
-    RECT elementRect(const ElementView& view);
+    // A label kept inside the client area gets the largest font, up to its
+    // design size, at which its caption fits the client area's width.
+    void fitInside(ElementView& view);
+    int captionWidth(HFONT font, const std::wstring& caption, bool italic);
+    RECT elementRect(ElementView& view);
     void invalidateLabelsAround(const RECT& area);
 
     void paintForm();

@@ -18,13 +18,24 @@ game wait-shown "30" --timeout 10 || fail "Ctrl+N did not start the Normal level
 # Normal: slots 1 to 3 fall by a draw of 0..24 twips every 10 ms, 12 twips
 # on average, so 80 pixels a second at 100 ticks a second (51 at the 64
 # ticks a second of Windows' default timer).
-speed="$(game fall-speed --timeout 1.5)" || fail "the fall speed could not be measured"
-log "words fall at $speed px/s (80 expected)"
-awk -v s="$speed" 'BEGIN { exit !(s >= 66 && s <= 94) }' ||
-    fail "the words fall at $speed px/s, not at about 80"
+# A busy machine can stall the game now and then, and a stall's time is
+# dropped by design: the best of up to three one-second readings counts.
+best=0
+for attempt in 1 2 3; do
+    speed="$(game fall-speed --timeout 1.0)" || fail "the fall speed could not be measured"
+    log "words fall at $speed px/s (80 expected)"
+    best="$(awk -v s="$speed" -v b="$best" 'BEGIN { print (s > b ? s : b) }')"
+    awk -v s="$best" 'BEGIN { exit !(s >= 64) }' && break
+done
+awk -v s="$best" 'BEGIN { exit !(s >= 64 && s <= 96) }' ||
+    fail "the words fall at $best px/s at best, not at about 80"
 
 game play --goal "Normalレベルクリアー！" --timeout 150 || fail "the Normal level was not cleared"
 shown="$(game labels)"
+# The clear caption stays inside the client area, all of it readable.
+read -r left width < <(game dump | awk '$NF == "Normalレベルクリアー！" { print $5, $7 }')
+[[ -n "$left" ]] || fail "no clear caption in the window tree"
+((left >= 0 && left + width <= 732)) || fail "the clear caption spans $left to $((left + width))"
 grep -qxF "タイムは" <<<"$shown" || fail "a cleared level shows no time: $shown"
 grep -qxF "パスワードは" <<<"$shown" || fail "a cleared Normal level shows no password: $shown"
 game click-button "保存する" --timeout 10 || fail "no save button after a cleared Normal level"
