@@ -4,6 +4,7 @@
 # dist/):
 #   Velmo-VERSION-windows-x64.zip        the portable game: velmo.exe,
 #                                        readme.txt, the tune, the licence
+#                                        and the licences' texts
 #   Velmo-VERSION-windows-x64-setup.exe  the installer (NSIS): Start-menu
 #                                        entry, uninstaller, game folder
 #                                        %LOCALAPPDATA%\Velmo
@@ -57,6 +58,13 @@ for licence in LICENSE LICENSE.txt LICENSE.md COPYING; do
         break
     fi
 done
+# The licences' full texts, where the licence file names them.
+if [[ -d "$root/LICENSES" ]]; then
+    mkdir -p "$portable/LICENSES"
+    for text in "$root"/LICENSES/*.txt; do
+        windows_text "$text" >"$portable/LICENSES/$(basename "$text")"
+    done
+fi
 
 mkdir -p "$out"
 rm -f "$out/$name.zip" "$out/$name-setup.exe"

@@ -3,7 +3,7 @@
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.4.0 -DSTAGE=FOLDER -DICON=FILE.ico
 ;            -DOUTFILE=FILE.exe velmo.nsi
 ; STAGE holds velmo.exe, velmo-launch.exe, readme.txt, the tune and, when
-; there is one, LICENSE.txt.
+; there are, LICENSE.txt and the licences' texts in LICENSES\.
 ;
 ; A per-user installation, no administrator needed: the program goes to
 ; %LOCALAPPDATA%\Programs\Velmo, the Start-menu entry runs velmo-launch.exe,
@@ -64,6 +64,11 @@ Section "Velmo"
   !if /FileExists "${STAGE}\LICENSE.txt"
     File "${STAGE}\LICENSE.txt"
   !endif
+  !if /FileExists "${STAGE}\LICENSES\*.txt"
+    SetOutPath "$INSTDIR\LICENSES"
+    File "${STAGE}\LICENSES\*.txt"
+    SetOutPath "$INSTDIR"
+  !endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateDirectory "$SMPROGRAMS\Velmo"
@@ -88,6 +93,8 @@ Section "Uninstall"
   Delete "$INSTDIR\readme.txt"
   Delete "$INSTDIR\*.mid"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\LICENSES\*.txt"
+  RMDir "$INSTDIR\LICENSES"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Velmo\Velmo.lnk"
