@@ -31,6 +31,10 @@ packages=(
     openbox
     # Whole-program benchmark: XDamage from Python, a private sound server
     python3-xlib pulseaudio
+    # The Windows edition: the mingw-w64 cross compiler (its POSIX-threads
+    # variant is named in the toolchain file), Wine to run its tests, NSIS
+    # for its installer, zip, ImageMagick for its icon and screenshots
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip imagemagick
 )
 
 missing=()

@@ -132,6 +132,16 @@ else
     skipped "run benchmarks" "no benchmarks built"
 fi
 
+# The Windows edition: cross-built with mingw-w64, tested under Wine.
+if step "Windows build" scripts/test-windows.sh build; then
+    step "Windows unit tests (Wine)" scripts/test-windows.sh unit
+    step "Windows desktop tests (Wine)" scripts/test-windows.sh desktop
+    step "Windows tick benchmark (Wine)" scripts/test-windows.sh bench
+else
+    skipped "Windows tests" "the Windows build failed"
+fi
+step "Windows packages" scripts/test-windows.sh packages
+
 printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
 printf '%s\n' "${summary[@]}"
 if ((failed)); then

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Windows edition's part of scripts/test.sh, one step per call: a
+# cross-build with warnings as errors, its unit tests under Wine, the
+# whole-program tests under Wine on Xvfb, the tick-rate benchmark under
+# Wine, and the packages (portable zip and installer).
+#   usage: scripts/test-windows.sh build|unit|desktop|bench|packages
+# The build lies in build-test-windows/, the packages' build and output in
+# build-test-windows/release/.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-test-windows"
+prefix="$build/wine-prefix"
+wineRun="$root/scripts/wine-run.sh"
+jobs="${VELMO_JOBS:-$(nproc)}"
+((jobs <= 4)) || jobs=4
+
+# Runs a command with the build's Wine prefix served by one wineserver, so
+# that each test program starts quickly; ends that wineserver afterwards.
+with_wineserver() {
+    local rc=0
+    WINEPREFIX="$prefix" wineserver -p 2>/dev/null || true
+    "$@" || rc=$?
+    "$wineRun" --kill --prefix "$prefix"
+    return "$rc"
+}
+
+case "${1:-}" in
+build)
+    rm -rf "$build"
+    cmake -S "$root" -B "$build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Debug -DVELMO_WERROR=ON &&
+        cmake --build "$build" --parallel "$jobs"
+    ;;
+unit)
+    with_wineserver ctest --test-dir "$build" -L unit --output-on-failure --parallel "$jobs" \
+        --timeout 300
+    ;;
+desktop)
+    ctest --test-dir "$build" -L desktop --output-on-failure --parallel "$jobs" --timeout 600
+    ;;
+bench)
+    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3
+    ;;
+packages)
+    VELMO_WINDOWS_BUILD="$build/release" VELMO_JOBS="$jobs" \
+        "$root/scripts/build-windows.sh" "$build/release/dist"
+    ;;
+*)
+    echo "usage: scripts/test-windows.sh build|unit|desktop|bench|packages" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,228 @@
+#include "win32/Win32FileSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "win32/WideText.h"
+
+namespace velmo::win32 {
+namespace {
+
+// Closes a file handle when it goes out of scope.
+class FileHandle {
+  public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() { close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    bool close() {
+        if (!valid()) {
+            return true;
+        }
+        const bool ok = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+bool writeFileOnce(HANDLE file, const char* data, DWORD size, DWORD* written) {
+    return WriteFile(file, data, size, written, nullptr) != 0;
+}
+
+// A name for the new file beside the target, unique to this process and call.
+std::wstring siblingName(const std::wstring& target, unsigned attempt) {
+    return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
+}
+
+}  // namespace
+
+FileError fileErrorFrom(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_NETPATH:
+        case ERROR_INVALID_DRIVE:
+            return FileError::NotFound;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+            return FileError::AccessDenied;
+        case ERROR_DIRECTORY:
+            return FileError::NotAFile;
+        case ERROR_FILE_TOO_LARGE:
+            return FileError::TooLarge;
+        default:
+            return FileError::IoError;
+    }
+}
+
+Win32FileSystem::Win32FileSystem() : write_(writeFileOnce) {}
+
+Win32FileSystem::Win32FileSystem(WriteFunction write)
+    : write_(write ? std::move(write) : WriteFunction(writeFileOnce)) {}
+
+std::optional<std::vector<FolderEntry>> Win32FileSystem::listFiles(const Text& folder) {
+    const std::wstring path = toWide(folder);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return std::nullopt;
+    }
+    std::wstring pattern = path;
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') {
+        pattern += L'\\';
+    }
+    pattern += L'*';
+    WIN32_FIND_DATAW entry{};
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    std::vector<FolderEntry> names;
+    if (find == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return names;  // nothing in it at all
+        }
+        return std::nullopt;
+    }
+    do {
+        // Folders, and links to folders, carry the directory attribute; a
+        // device name cannot stand in a folder listing on Windows.
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.push_back({fromWide(entry.cFileName), EntryKind::RegularFile});
+        }
+    } while (FindNextFileW(find, &entry) != 0);
+    FindClose(find);
+    return names;
+}
+
+FileRead Win32FileSystem::readFile(const Text& path, std::size_t maxBytes) {
+    const std::wstring name = toWide(path);
+    if (name.empty()) {
+        return {FileError::NotFound, {}};
+    }
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return {fileErrorFrom(GetLastError()), {}};
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {FileError::NotAFile, {}};
+    }
+    const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        return {fileErrorFrom(GetLastError()), {}};
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        return {FileError::NotAFile, {}};  // a device or a pipe under that name
+    }
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) == 0) {
+        return {FileError::IoError, {}};
+    }
+    if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
+        return {FileError::TooLarge, {}};
+    }
+    // One byte past the limit tells a file that grew since it was measured.
+    const std::size_t limit =
+        maxBytes < std::numeric_limits<std::size_t>::max() ? maxBytes + 1 : maxBytes;
+    FileRead result;
+    result.bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == result.bytes.size()) {
+            if (result.bytes.size() >= limit) {
+                break;
+            }
+            result.bytes.resize(std::min(limit, result.bytes.size() + 4096));
+        }
+        const auto want =
+            static_cast<DWORD>(std::min<std::size_t>(result.bytes.size() - filled, kChunkBytes));
+        DWORD got = 0;
+        if (ReadFile(file.get(), result.bytes.data() + filled, want, &got, nullptr) == 0) {
+            return {FileError::IoError, {}};
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    if (filled > maxBytes) {
+        return {FileError::TooLarge, {}};
+    }
+    result.bytes.resize(filled);
+    return result;
+}
+
+FileError Win32FileSystem::replaceFile(const Text& path, std::string_view bytes) {
+    const std::wstring target = toWide(path);
+    if (target.empty()) {
+        return FileError::NotFound;
+    }
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return FileError::NotAFile;  // never put a file in place of a folder
+    }
+
+    std::wstring sibling;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (unsigned attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        sibling = siblingName(target, attempt);
+        created = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
+            return fileErrorFrom(GetLastError());
+        }
+    }
+    if (created == INVALID_HANDLE_VALUE) {
+        return FileError::IoError;
+    }
+    FileHandle file(created);
+    const auto fail = [&](FileError error) {
+        file.close();
+        DeleteFileW(sibling.c_str());
+        return error;
+    };
+
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kChunkBytes));
+        DWORD written = 0;
+        if (!write_(file.get(), bytes.data() + done, chunk, &written)) {
+            const DWORD error = GetLastError();
+            return fail(error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL
+                            ? FileError::IoError
+                            : fileErrorFrom(error));
+        }
+        if (written == 0 || written > chunk) {
+            return fail(FileError::IoError);  // a short write that makes no progress
+        }
+        done += written;
+    }
+    if (FlushFileBuffers(file.get()) == 0) {
+        return fail(FileError::IoError);
+    }
+    if (!file.close()) {
+        DeleteFileW(sibling.c_str());
+        return FileError::IoError;
+    }
+    if (MoveFileExW(sibling.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        const DWORD error = GetLastError();
+        DeleteFileW(sibling.c_str());
+        return fileErrorFrom(error);
+    }
+    return FileError::None;
+}
+
+}  // namespace velmo::win32

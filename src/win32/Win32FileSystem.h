@@ -1,0 +1,42 @@
+#pragma once
+
+#include "win32/WindowsApi.h"
+
+#include <functional>
+
+#include "platform/FileSystem.h"
+
+namespace velmo::win32 {
+
+// Folders and files through Windows' wide-character API, so that any
+// folder name works, Japanese ones included.
+//
+// replaceFile writes a new file beside the target, checks every write,
+// flushes it to the disk and only then moves it over the target in one
+// step (MoveFileExW with replace and write-through). A failure at any point
+// deletes the new file and leaves the old one as it was.
+class Win32FileSystem : public FileSystem {
+  public:
+    // One write of replaceFile: WriteFile's contract (true when it wrote,
+    // the count of bytes written in *written). Tests put failing ones in.
+    using WriteFunction =
+        std::function<bool(HANDLE file, const char* data, DWORD size, DWORD* written)>;
+
+    Win32FileSystem();
+    explicit Win32FileSystem(WriteFunction write);
+
+    std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override;
+    FileRead readFile(const Text& path, std::size_t maxBytes) override;
+    FileError replaceFile(const Text& path, std::string_view bytes) override;
+
+    // The largest single write.
+    static constexpr DWORD kChunkBytes = 1 << 20;
+
+  private:
+    WriteFunction write_;
+};
+
+// What a Windows error code means to the game.
+FileError fileErrorFrom(DWORD error);
+
+}  // namespace velmo::win32

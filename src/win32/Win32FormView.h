@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form/Window.h"
+#include "win32/FontMapping.h"
+#include "win32/WindowsApi.h"
+
+namespace velmo::win32 {
+
+class ImageLibrary;
+class MessageLoop;
+
+// The Win32 windows of one window model. A fixed top-level window whose
+// client area is the model's client size (15 twips a pixel at 96 DPI,
+// scaled with the monitor's DPI and shrunk where the monitor's work area is
+// smaller), under a native menu bar (HMENU) built from the model's menu
+// tree, with its Ctrl+letter shortcuts as accelerators.
+//
+// One child window per element, in declaration order: labels are windows
+// of their own class whose text is the caption (so the window tree shows
+// it); each paints the form as it looks in its rectangle, background and
+// every label beneath, so that labels are transparent and overlap as
+// windowless labels do. The text box is a real EDIT control (the input
+// method works natively and only committed text reaches it), the command
+// button a real BUTTON, the picture boxes windows that draw the artwork.
+// The windowed elements stay above every label.
+//
+// Every model write reaches its window; every control event is forwarded to
+// its model. Key preview: each key press addressed to this window or a
+// child calls the model's keyDown once, before the accelerators and the
+// focused control see it; the menu's shortcuts then win over the control's
+// own keys (Ctrl+X ends the game rather than cutting text). The window's
+// Left/Top are its outer position in screen twips, in both directions.
+// Closing the window (the close box, Alt+F4) runs the model's unload, then
+// the window is destroyed and onClosed runs.
+//
+// The models must outlive the view, or the view must be detached first.
+class Win32FormView : private form::Window::Observer {
+  public:
+    Win32FormView(form::Window& window, ImageLibrary& images, MessageLoop& loop);
+    ~Win32FormView() override;
+    Win32FormView(const Win32FormView&) = delete;
+    Win32FormView& operator=(const Win32FormView&) = delete;
+
+    form::Window& model() const { return window_; }
+    HWND hwnd() const { return hwnd_; }
+    // False once the window has been closed.
+    bool alive() const { return hwnd_ != nullptr; }
+
+    void show();
+    // Restores and activates a window already on screen.
+    void bringToFront();
+
+    // The child window of an element of this window, or null.
+    HWND childFor(const form::Element& element) const;
+    // Pixels per twip of the client area now (1/15 at 96 DPI).
+    double pixelsPerTwip() const { return scale_ / 15.0; }
+
+    // Stops watching the models and forwarding to them; the windows stay.
+    void detach();
+
+    // Runs after the player closed the window and it is gone.
+    std::function<void()> onClosed;
+
+    // Window classes of the element windows.
+    static constexpr const wchar_t* kFormClass = L"VelmoForm";
+    static constexpr const wchar_t* kLabelClass = L"VelmoLabel";
+    static constexpr const wchar_t* kPictureClass = L"VelmoPicture";
+
+  private:
+    struct ElementView;
+    struct MenuView;
+
+    static LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static void registerClasses(HINSTANCE instance);
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam);
+    bool preview(MSG& message);
+    // True when F10 is to open the first menu (it has an access letter, and
+    // no Shift or Ctrl is held).
+    bool opensFirstMenu() const;
+
+    void windowChanged(form::WindowProperty property) override;
+    void elementChanged(ElementView& view, form::Property property);
+
+    void buildMenus();
+    void addMenuItems(HMENU menu, const std::vector<form::MenuItem*>& items);
+    void buildElements();
+    // Fonts, sizes and positions for the DPI of the window's monitor.
+    void applyScale(int dpi);
+    void applyPosition();
+    void applyBackColour();
+    void layout(ElementView& view);
+    // A label kept inside the client area gets the largest font, up to its
+    // design size, at which its caption fits the client area's width.
+    void fitInside(ElementView& view);
+    int captionWidth(HFONT font, const std::wstring& caption, bool italic);
+    RECT elementRect(ElementView& view);
+    void invalidateLabelsAround(const RECT& area);
+
+    void paintForm();
+    void paintLabel(ElementView& view);
+    void paintPicture(ElementView& view);
+    // Draws the form's background and every visible label that meets `area`
+    // (client coordinates) onto `dc`, whose origin is the client's.
+    void paintScene(HDC dc, const RECT& area);
+
+    void onCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT onControlColour(HDC dc, HWND control);
+    bool onSetCursor(HWND child, LPARAM lParam);
+    void onMoved();
+    void onClose();
+    void onDestroyed();
+
+    form::Window& window_;
+    ImageLibrary& images_;
+    MessageLoop& loop_;
+    FontMapper fonts_;
+    HWND hwnd_ = nullptr;
+    HMENU menuBar_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    HBRUSH backBrush_ = nullptr;
+    DWORD style_ = 0;
+    DWORD exStyle_ = 0;
+    double scale_ = 1.0;  // pixels of the client area per pixel at 96 DPI
+    int dpi_ = 96;
+    std::vector<std::unique_ptr<ElementView>> elements_;
+    std::vector<std::unique_ptr<MenuView>> menus_;
+    int filterId_ = 0;
+    bool attached_ = true;
+    bool positionWritten_ = false;  // the model placed the window since the view was built
+    bool shownOnce_ = false;
+    bool applyingPosition_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace velmo::win32
