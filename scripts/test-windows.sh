@@ -38,7 +38,9 @@ unit)
         --timeout 300
     ;;
 desktop)
-    ctest --test-dir "$build" -L desktop --output-on-failure --parallel "$jobs" --timeout 600
+    # One at a time: the whole-level test races the falling words, and Wine
+    # on a loaded machine falls behind them.
+    ctest --test-dir "$build" -L desktop --output-on-failure --parallel 1 --timeout 600
     ;;
 bench)
     with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3

@@ -60,7 +60,9 @@ TEST_F(DriverTest, AStallIsClampedAndNotReplayed) {
     driver.start();
     clockMs += 5000;  // the process stood still for five seconds
     driver.poll();
-    EXPECT_EQ(ticks, Win32SchedulerDriver::kMaxBacklogMs / 10);
+    // The first tick comes exactly the backlog limit late, then the ten due
+    // within that limit: 100 ms replayed, not five seconds.
+    EXPECT_EQ(ticks, Win32SchedulerDriver::kMaxBacklogMs / 10 + 1);
     EXPECT_EQ(seconds, 0);
     run(1000, 10);
     EXPECT_EQ(seconds, 1);
