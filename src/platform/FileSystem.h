@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,20 @@ struct FileRead {
     std::string bytes;  // the whole file when error is None
 };
 
+// A hold on one file for a read, a change and a replace, so that another
+// process updating the same file waits until it is released. Released when
+// destroyed, and by the system when its process dies, so the hold of a
+// crashed game never blocks another.
+class FileLock {
+  public:
+    virtual ~FileLock() = default;
+};
+
+struct HeldFileLock {
+    FileError error = FileError::None;  // IoError when the file stayed held by another
+    std::unique_ptr<FileLock> lock;     // empty where no lock can be had
+};
+
 // Folders and files. Relative names resolve against the current working
 // folder. Bytes are returned as they stand; text decoding is the caller's.
 class FileSystem {
@@ -50,9 +65,19 @@ class FileSystem {
     virtual FileRead readFile(const Text& path, std::size_t maxBytes) = 0;
 
     // Replaces (or creates) the file with `bytes` atomically: a new file is
-    // written beside it and renamed over it only once complete, so a failure
-    // at any point leaves the old file whole.
+    // written beside it, every write checked, synced to the disk and renamed
+    // over the old one only once complete, so a failure at any point (a full
+    // disk, a crash) leaves the old file whole and is reported. Copies that
+    // an earlier replace of the same file left behind when its process died
+    // are removed; those of a replace still running are not.
     virtual FileError replaceFile(const Text& path, std::string_view bytes) = 0;
+
+    // Holds `path` against other processes that hold it the same way, for a
+    // read-change-replace; waits a little while another one holds it. With no
+    // lock to be had (a folder where nothing can be created, a platform
+    // without locks) the update goes on unguarded and the replace reports
+    // what fails; this default takes none.
+    virtual HeldFileLock lockForUpdate(const Text& /*path*/) { return {}; }
 };
 
 }  // namespace velmo

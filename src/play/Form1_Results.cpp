@@ -33,6 +33,29 @@ std::string ansiBytes(const Text& text) {
     return bytes;
 }
 
+enum class SaveOutcome { Saved, Unreadable, Unwritable };
+
+// Reads the record file, puts `line` before its old bytes and replaces it.
+// Another game saving in the same folder would read the same old content
+// and one of the two lines would be lost, so the file is held from the read
+// to the replace; the other game's save waits for it.
+SaveOutcome prependRecord(FileSystem& files, const std::string& line) {
+    const HeldFileLock held = files.lockForUpdate(kRecordFile);
+    if (held.error != FileError::None) {
+        return SaveOutcome::Unwritable;
+    }
+    FileRead old = files.readFile(kRecordFile, kRecordFileLimit);
+    if (old.error == FileError::NotFound) {
+        old.bytes.clear();
+    } else if (old.error != FileError::None) {
+        return SaveOutcome::Unreadable;
+    }
+    if (files.replaceFile(kRecordFile, line + old.bytes) != FileError::None) {
+        return SaveOutcome::Unwritable;
+    }
+    return SaveOutcome::Saved;
+}
+
 }  // namespace
 
 // The level-results sequence, run at the end of every game tick.
@@ -83,27 +106,22 @@ void Form1::levelResults() {
 // keeps the save button ready for another try.
 bool Form1::kirokuhozon() {
     state.jikoku = runtime_.clock.now();
-
-    FileRead old = runtime_.files.readFile(kRecordFile, kRecordFileLimit);
-    if (old.error == FileError::NotFound) {
-        old.bytes.clear();
-    } else if (old.error != FileError::None) {
-        runtime_.messageBox.showError(kRecordUnreadable);
-        return false;
-    }
-
     const Text line = u"レベル＝ " + state.reberu + u"　タイム＝ " +
                       numbers::integerText(state.byou) + u"秒　パス＝ " + state.pasu +
                       u"　プレイ時刻＝ " + runtime_.locale.generalDate(state.jikoku);
-    std::string bytes = ansiBytes(line);
-    bytes += "\r\n";
-    bytes += old.bytes;
-
-    if (runtime_.files.replaceFile(kRecordFile, bytes) != FileError::None) {
-        runtime_.messageBox.showError(kRecordUnwritable);
-        return false;
+    // The message waits until the file is released: the player may take a
+    // while to close it, and another game's save waits for the file.
+    switch (prependRecord(runtime_.files, ansiBytes(line) + "\r\n")) {
+        case SaveOutcome::Saved:
+            return true;
+        case SaveOutcome::Unreadable:
+            runtime_.messageBox.showError(kRecordUnreadable);
+            return false;
+        case SaveOutcome::Unwritable:
+            runtime_.messageBox.showError(kRecordUnwritable);
+            return false;
     }
-    return true;
+    return false;
 }
 
 void Form1::onHozonClick() {

@@ -122,6 +122,7 @@ struct SaveCase {
     FileError writeError;
     bool saved;
     Text message;
+    FileError lockError = FileError::None;
 };
 
 class SaveTest : public ResultsTest, public ::testing::WithParamInterface<SaveCase> {};
@@ -138,6 +139,9 @@ TEST_P(SaveTest, RecordLineIsPrependedOrTheFileIsLeftAlone) {
     }
     if (c.writeError != FileError::None) {
         services.files.writeErrors[kRecord] = c.writeError;
+    }
+    if (c.lockError != FileError::None) {
+        services.files.lockErrors[kRecord] = c.lockError;
     }
     f().hozon.click();
 
@@ -165,6 +169,7 @@ TEST_P(SaveTest, RecordLineIsPrependedOrTheFileIsLeftAlone) {
     // Once the trouble is gone, a second click saves.
     services.files.readErrors.clear();
     services.files.writeErrors.clear();
+    services.files.lockErrors.clear();
     f().hozon.click();
     EXPECT_EQ(services.files.files.at(kRecord), kNormalLine3s + "\r\n" + c.oldBytes.value_or(""));
     EXPECT_EQ(f().hozon.caption(), u"保存完了！");
@@ -194,8 +199,56 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"folder_under_the_name", std::nullopt, FileError::NotAFile, FileError::None, false,
                  kUnreadable},
         SaveCase{"too_large", kTwoOldLines, FileError::TooLarge, FileError::None, false,
-                 kUnreadable}),
+                 kUnreadable},
+        SaveCase{"held_by_another_game", kTwoOldLines, FileError::None, FileError::None, false,
+                 kUnwritable, FileError::IoError}),
     velmo::test::kByLabel);
+
+// The file is held from the read to the replace, so that another game
+// saving in the same folder cannot read the same old content in between; a
+// failure is shown only once the file is released, since the player may
+// leave the message open for a while.
+TEST_F(ResultsTest, TheSaveHoldsTheFileFromTheReadToTheReplace) {
+    clearAfter(kNormal, 3000);
+    services.messageBox.log = &services.files.calls;
+    services.files.calls.clear();
+    f().hozon.click();
+    EXPECT_EQ(services.files.calls,
+              (std::vector<std::string>{"lock kiroku.txt", "read kiroku.txt", "replace kiroku.txt",
+                                        "unlock kiroku.txt"}));
+
+    clearAfter(kNormal, 3000);
+    services.files.calls.clear();
+    services.files.writeErrors[kRecord] = FileError::IoError;
+    f().hozon.click();
+    EXPECT_EQ(services.files.calls,
+              (std::vector<std::string>{"lock kiroku.txt", "read kiroku.txt", "replace kiroku.txt",
+                                        "unlock kiroku.txt", "message"}));
+}
+
+// A disk too full for the new file: the records stay as they were, the
+// player is told, and the button stays ready for a save once there is room.
+TEST_F(ResultsTest, AFullDiskKeepsTheRecordsAndTheButton) {
+    std::string records;
+    while (records.size() < std::size_t{8} * 1024) {
+        records += kNormalLine3s + "\r\n";
+    }
+    services.files.files[kRecord] = records;
+    services.files.capacity = records.size() + 10;
+    clearAfter(kNormal, 3000);
+    f().hozon.click();
+    EXPECT_TRUE(services.files.files.at(kRecord) == records);
+    EXPECT_EQ(services.messageBox.messages, std::vector<Text>{kUnwritable});
+    EXPECT_EQ(f().hozon.caption(), u"保存する");
+    EXPECT_TRUE(f().hozon.enabled());
+    EXPECT_TRUE(f().hozon.visible());
+
+    services.files.capacity.reset();
+    f().hozon.click();
+    EXPECT_TRUE(services.files.files.at(kRecord) == kNormalLine3s + "\r\n" + records);
+    EXPECT_EQ(f().hozon.caption(), u"保存完了！");
+    EXPECT_FALSE(f().hozon.enabled());
+}
 
 TEST_F(ResultsTest, RecordTimeIsTheClickAtMidnightWithoutTime) {
     clearAfter(kHell, 0);

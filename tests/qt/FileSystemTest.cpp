@@ -1,23 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ChildProcess.h"
+#include "form/Scheduler.h"
+#include "platform/FileDescriptor.h"
+#include "play/Form1.h"
+#include "play/Levels.h"
 #include "qt/QtFileSystem.h"
 #include "qt/QtText.h"
+#include "support/TestRuntime.h"
 #include "text/AnsiCodec.h"
 
 namespace velmo::test {
@@ -173,50 +182,286 @@ TEST_F(Files, ReplacingIntoAMissingFolderFails) {
     EXPECT_EQ(files.replaceFile(path("none/kiroku.txt"), "x"), FileError::NotFound);
 }
 
-// Caps the size of files this process may write, as a full disk would, and
-// lifts the cap again. SIGXFSZ is ignored meanwhile, so an over-long write
-// fails with EFBIG instead of ending the process; this holds for the
-// superuser too.
-class FileSizeCap {
-  public:
-    explicit FileSizeCap(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = saved_;
-        capped.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeCap() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeCap(const FileSizeCap&) = delete;
-    FileSizeCap& operator=(const FileSizeCap&) = delete;
+// The names in the test's folder, sorted, joined by blanks.
+std::string namesIn(const QTemporaryDir& folder) {
+    QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names.join(QLatin1Char(' ')).toStdString();
+}
 
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
-TEST_F(Files, AFailedReplaceLeavesTheOldFileWhole) {
-    std::string old;
-    for (int line = 0; line < 100; ++line) {
-        old += "Normal\t30\t1234\t2026/12/20 0:46:02\r\n";
+std::string recordLines(int count, int from = 0) {
+    std::string lines;
+    for (int line = from; line < from + count; ++line) {
+        lines += "Normal\t30\t" + std::to_string(line) + "\t2026/12/20 0:46:02\r\n";
     }
+    return lines;
+}
+
+// A replace that cannot write every byte (a full disk, here a size cap of
+// the writing process) reports the failure and leaves the old file byte for
+// byte, also when the whole new file is smaller than any write buffer, and
+// leaves no copy behind.
+TEST_F(Files, AReplaceThatCannotWriteEveryByteLeavesTheOldFile) {
+    struct Case {
+        const char* label;
+        std::size_t oldSize;  // 0: no old file
+        std::size_t newSize;
+        rlim_t cap;
+        FileError result;
+    };
+    constexpr std::size_t kKiB = 1024;
+    const Case cases[] = {
+        {"small file, below any buffer", 8 * kKiB, 12 * kKiB, 10 * kKiB, FileError::IoError},
+        {"a few bytes over", 100, 200, 150, FileError::IoError},
+        {"first save, nothing fits", 0, 4 * kKiB, kKiB, FileError::IoError},
+        {"large file", 40 * kKiB, 80 * kKiB, 64 * kKiB, FileError::IoError},
+        {"exactly fits", 1024, 2048, 2048, FileError::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(folder.filePath("kiroku.txt"));
+        const std::string old =
+            recordLines(static_cast<int>(c.oldSize / 36 + 1)).substr(0, c.oldSize);
+        if (c.oldSize > 0) {
+            write("kiroku.txt", old);
+        }
+        std::string replacement = recordLines(static_cast<int>(c.newSize / 36 + 1), 100);
+        replacement.resize(c.newSize, 'x');
+        const int result = runInChild([&] {
+            capFileSize(c.cap);
+            return static_cast<int>(files.replaceFile(path("kiroku.txt"), replacement));
+        });
+        EXPECT_EQ(result, static_cast<int>(c.result));
+        if (c.result == FileError::None) {
+            EXPECT_TRUE(contents("kiroku.txt") == replacement);
+        } else if (c.oldSize > 0) {
+            // Byte for byte; the sizes first, to keep a failure's report short.
+            EXPECT_EQ(contents("kiroku.txt").size(), old.size());
+            EXPECT_TRUE(contents("kiroku.txt") == old);
+        } else {
+            EXPECT_FALSE(QFile::exists(folder.filePath("kiroku.txt")));
+        }
+        EXPECT_EQ(namesIn(folder),
+                  c.oldSize > 0 || c.result == FileError::None ? "kiroku.txt" : "");
+    }
+}
+
+TEST_F(Files, AReplaceKeepsThePermissionsAndFollowsALink) {
+    write("real.txt", "old");
+    QFile::setPermissions(folder.filePath("real.txt"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_TRUE(QFile::link(folder.filePath("real.txt"), folder.filePath("kiroku.txt")));
+    ASSERT_EQ(files.replaceFile(path("kiroku.txt"), "new"), FileError::None);
+    EXPECT_TRUE(QFileInfo(folder.filePath("kiroku.txt")).isSymLink());
+    EXPECT_EQ(contents("real.txt"), "new");
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.filePath("real.txt")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// The whole save on a full disk, from the button through the real file
+// service: the player is told, the button stays ready, the records stay
+// byte for byte, and a click once there is room saves.
+TEST_F(Files, OnAFullDiskTheGameKeepsItsRecordsAndTheButton) {
+    const std::string old = recordLines(150);  // about 5 KiB, below any write buffer
     write("kiroku.txt", old);
-    const std::string longer = std::string(std::size_t{64} * 1024, 'x') + old;
-    FileError result;
-    {
-        const FileSizeCap cap(rlim_t{16} * 1024);
-        result = files.replaceFile(path("kiroku.txt"), longer);
-    }
-    EXPECT_EQ(result, FileError::IoError);
-    EXPECT_EQ(contents("kiroku.txt"), old);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("kiroku.txt")});
+    const int status = runInChild([&] {
+        if (!QDir::setCurrent(folder.path())) {
+            return 2;
+        }
+        TestRuntime services;
+        qt::QtFileSystem disk;
+        Runtime runtime{services.beeper, services.messageBox, services.settings,
+                        services.random, services.shell,      services.process,
+                        services.clock,  services.locale,     disk,
+                        services.paths,  services.mci,        services.windows,
+                        services.desktop};
+        form::Scheduler scheduler;
+        play::Form1 game(runtime, scheduler);
+        game.window().load();
+        services.random.fallback = 0.5F;
+        game.startLevel(play::kNormal);
+        scheduler.advanceBy(3000);
+        game.state.nokorikazu = 1;
+        game.teki.setCaption(u"最後");
+        game.jiki.setText(u"最後");
+        scheduler.advanceBy(10);
+        EXPECT_TRUE(game.hozon.enabled());
 
-    EXPECT_EQ(files.replaceFile(path("kiroku.txt"), longer), FileError::None);
-    EXPECT_EQ(contents("kiroku.txt"), longer);
+        capFileSize(old.size() + 40);  // the record line does not fit
+        game.hozon.click();
+        EXPECT_EQ(services.messageBox.messages,
+                  std::vector<Text>{u"記録ファイル kiroku.txt "
+                                    u"に書き込めませんでした。記録は保存されていません。"});
+        EXPECT_EQ(game.hozon.caption(), u"保存する");
+        EXPECT_TRUE(game.hozon.enabled());
+        EXPECT_TRUE(game.hozon.visible());
+        EXPECT_TRUE(contents("kiroku.txt") == old);
+
+        uncapFileSize();
+        game.hozon.click();
+        EXPECT_EQ(game.hozon.caption(), u"保存完了！");
+        EXPECT_FALSE(game.hozon.enabled());
+        EXPECT_EQ(services.messageBox.messages.size(), 1u);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    const std::string saved = contents("kiroku.txt");
+    const std::string line = saved.substr(0, saved.find("\r\n") + 2);
+    EXPECT_TRUE(line.starts_with("\x83\x8C\x83\x78\x83\x8B\x81\x81 Normal")) << line;
+    EXPECT_TRUE(saved == line + old);
+    EXPECT_EQ(namesIn(folder), ".kiroku.txt.lock kiroku.txt");
+}
+
+// Copies a replace left behind when its process died are removed by the
+// next replace of the same file; a copy whose writer still holds it, the
+// copies of other files and files that only look alike are left alone.
+TEST_F(Files, TheNextReplaceRemovesCopiesLeftByADeadProcess) {
+    write("kiroku.txt", "old");
+    const char* dead[] = {"kiroku.txt.4242.aB3xYz.tmp", "kiroku.txt.1.000000.tmp"};
+    const char* kept[] = {
+        "kiroku.txt.bak",
+        "kiroku.txt.4242.tmp",
+        "kiroku.txt.x1.aB3xYz.tmp",
+        "kiroku.txt.1.aB3xY.tmp",
+        "other.txt.4242.aB3xYz.tmp",
+        "kiroku.txt.4242.aB3x-z.tmp",
+        "kiroku.txt.4242.aB3xYz.tmp.old",
+    };
+    for (const char* name : dead) {
+        write(name, "a full copy");
+    }
+    for (const char* name : kept) {
+        write(name, "the player's own");
+    }
+    // A copy that a replace in another process is writing: it holds the copy.
+    write("kiroku.txt.777.Writer.tmp", "being written");
+    const FileDescriptor writer(::open(
+        QFile::encodeName(folder.filePath("kiroku.txt.777.Writer.tmp")).constData(), O_RDONLY));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_EQ(files.replaceFile(path("kiroku.txt"), "new"), FileError::None);
+    QStringList expected{"kiroku.txt", "kiroku.txt.777.Writer.tmp"};
+    for (const char* name : kept) {
+        expected << QString::fromLatin1(name);
+    }
+    expected.sort();
+    EXPECT_EQ(namesIn(folder), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(contents("kiroku.txt.777.Writer.tmp"), "being written");
+
+    ::flock(writer.get(), LOCK_UN);
+    ASSERT_EQ(files.replaceFile(path("kiroku.txt"), "newer"), FileError::None);
+    expected.removeOne("kiroku.txt.777.Writer.tmp");
+    EXPECT_EQ(namesIn(folder), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(contents("kiroku.txt"), "newer");
+}
+
+// The update lock: a second holder waits and then gives up while the first
+// holds it, and gets it once it is released, by its holder or by the death
+// of the holder's process.
+TEST_F(Files, TheUpdateLockWaitsForItsHolderAndDiesWithIt) {
+    qt::QtFileSystem waiting(200);
+    {
+        const HeldFileLock first = files.lockForUpdate(path("kiroku.txt"));
+        ASSERT_EQ(first.error, FileError::None);
+        ASSERT_NE(first.lock, nullptr);
+        EXPECT_TRUE(QFile::exists(folder.filePath(".kiroku.txt.lock")));
+        const HeldFileLock second = waiting.lockForUpdate(path("kiroku.txt"));
+        EXPECT_EQ(second.error, FileError::IoError);
+        EXPECT_EQ(second.lock, nullptr);
+        // Another file's lock is another lock.
+        EXPECT_EQ(waiting.lockForUpdate(path("tsuser.txt")).error, FileError::None);
+    }
+    EXPECT_NE(waiting.lockForUpdate(path("kiroku.txt")).lock, nullptr);
+
+    // A holder killed while it holds the lock.
+    const int killed = runInChild([&] {
+        const HeldFileLock held = files.lockForUpdate(path("kiroku.txt"));
+        if (held.lock == nullptr) {
+            return 1;
+        }
+        ::raise(SIGKILL);
+        return 2;
+    });
+    EXPECT_EQ(killed, 128 + SIGKILL);
+    qt::QtFileSystem impatient(0);
+    const HeldFileLock after = impatient.lockForUpdate(path("kiroku.txt"));
+    EXPECT_EQ(after.error, FileError::None);
+    EXPECT_NE(after.lock, nullptr);
+}
+
+// What the game's save does: hold, read, put a line first, replace.
+FileError prependLine(FileSystem& files, const Text& path, const std::string& line) {
+    const HeldFileLock held = files.lockForUpdate(path);
+    if (held.error != FileError::None) {
+        return held.error;
+    }
+    FileRead old = files.readFile(path, std::size_t{1} << 24);
+    if (old.error != FileError::None && old.error != FileError::NotFound) {
+        return old.error;
+    }
+    return files.replaceFile(path, line + old.bytes);
+}
+
+// Two games saving into one folder at the same time lose no line.
+TEST_F(Files, TwoProcessesSavingAtOnceLoseNoLine) {
+    constexpr int kSaves = 150;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    auto saver = [&](char who) {
+        return [&, who] {
+            ::close(go[1]);
+            char start = 0;
+            if (::read(go[0], &start, 1) != 0) {
+                return 3;
+            }
+            for (int n = 1; n <= kSaves; ++n) {
+                const std::string line = std::string(1, who) + " " + std::to_string(n) + "\r\n";
+                if (prependLine(files, path("kiroku.txt"), line) != FileError::None) {
+                    return 1;
+                }
+            }
+            return 0;
+        };
+    };
+    // Both wait on the pipe and start together when it closes.
+    std::vector<pid_t> children;
+    for (char who : {'A', 'B'}) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::_exit(saver(who)());
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t pid : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+    // Every line of both, each once, each game's newest first.
+    std::map<char, std::vector<int>> seen;
+    const std::string file = contents("kiroku.txt");
+    std::size_t lines = 0;
+    for (std::size_t pos = 0; pos < file.size();) {
+        const std::size_t end = file.find("\r\n", pos);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = file.substr(pos, end - pos);
+        seen[line[0]].push_back(std::stoi(line.substr(2)));
+        pos = end + 2;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2 * std::size_t{kSaves});
+    std::vector<int> newestFirst(kSaves);
+    for (int n = 0; n < kSaves; ++n) {
+        newestFirst[static_cast<std::size_t>(n)] = kSaves - n;
+    }
+    EXPECT_EQ(seen['A'], newestFirst);
+    EXPECT_EQ(seen['B'], newestFirst);
+    EXPECT_EQ(namesIn(folder), ".kiroku.txt.lock kiroku.txt");
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ std::optional<std::vector<FolderEntry>> MemoryFileSystem::listFiles(const Text&)
 }
 
 FileRead MemoryFileSystem::readFile(const Text& path, std::size_t maxBytes) {
+    calls.push_back("read " + toUtf8(path));
     if (auto it = readErrors.find(path); it != readErrors.end()) {
         return {it->second, {}};
     }
@@ -88,12 +89,48 @@ FileRead MemoryFileSystem::readFile(const Text& path, std::size_t maxBytes) {
 }
 
 FileError MemoryFileSystem::replaceFile(const Text& path, std::string_view bytes) {
+    calls.push_back("replace " + toUtf8(path));
     if (auto it = writeErrors.find(path); it != writeErrors.end()) {
         return it->second;
+    }
+    if (capacity) {
+        std::size_t others = 0;
+        for (const auto& [name, contents] : files) {
+            others += name == path ? 0 : contents.size();
+        }
+        if (others + bytes.size() > *capacity) {
+            return FileError::IoError;
+        }
     }
     files[path] = std::string(bytes);
     ++replaces;
     return FileError::None;
+}
+
+namespace {
+
+// Logs its release.
+class LoggedLock : public FileLock {
+  public:
+    LoggedLock(std::vector<std::string>& calls, std::string path)
+        : calls_(calls), path_(std::move(path)) {}
+    ~LoggedLock() override { calls_.push_back("unlock " + path_); }
+    LoggedLock(const LoggedLock&) = delete;
+    LoggedLock& operator=(const LoggedLock&) = delete;
+
+  private:
+    std::vector<std::string>& calls_;
+    std::string path_;
+};
+
+}  // namespace
+
+HeldFileLock MemoryFileSystem::lockForUpdate(const Text& path) {
+    calls.push_back("lock " + toUtf8(path));
+    if (auto it = lockErrors.find(path); it != lockErrors.end()) {
+        return {it->second, nullptr};
+    }
+    return {FileError::None, std::make_unique<LoggedLock>(calls, toUtf8(path))};
 }
 
 unsigned RecordingMci::sendString(std::string_view command, char* reply,

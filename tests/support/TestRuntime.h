@@ -28,8 +28,16 @@ class RecordingBeeper : public Beeper {
 
 class RecordingMessageBox : public MessageBox {
   public:
-    void showError(const Text& message) override { messages.push_back(message); }
+    void showError(const Text& message) override {
+        messages.push_back(message);
+        if (log != nullptr) {
+            log->push_back("message");
+        }
+    }
     std::vector<Text> messages;
+    // When set, each message is also logged there, for tests of the order of
+    // a message among other calls.
+    std::vector<std::string>* log = nullptr;
 };
 
 // Settings in memory, keyed by (app, section, key).
@@ -116,11 +124,14 @@ class FixedLocale : public LocaleText {
 };
 
 // Files in memory. Paths are used as given (relative names as they are).
+// Every read, replace, lock and release of a lock is logged in `calls`
+// ("read kiroku.txt", "lock kiroku.txt", "unlock kiroku.txt" ...).
 class MemoryFileSystem : public FileSystem {
   public:
     std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override;
     FileRead readFile(const Text& path, std::size_t maxBytes) override;
     FileError replaceFile(const Text& path, std::string_view bytes) override;
+    HeldFileLock lockForUpdate(const Text& path) override;
 
     std::map<Text, std::string> files;  // contents by path
     std::vector<Text> listing;          // the names listFiles yields, in order
@@ -128,7 +139,12 @@ class MemoryFileSystem : public FileSystem {
     bool listingFails = false;
     std::map<Text, FileError> readErrors;   // forced read failures
     std::map<Text, FileError> writeErrors;  // forced replace failures
+    std::map<Text, FileError> lockErrors;   // forced lock failures (held by another)
+    // A disk with this many bytes for all files together: a replace that
+    // does not fit fails with IoError and changes nothing, as on a full disk.
+    std::optional<std::size_t> capacity;
     int replaces = 0;
+    std::vector<std::string> calls;
 };
 
 class FixedPaths : public Paths {
