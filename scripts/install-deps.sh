@@ -35,6 +35,9 @@ packages=(
     # variant is named in the toolchain file), Wine to run its tests, NSIS
     # for its installer, zip, ImageMagick for its icon and screenshots
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip imagemagick
+    # Fuzz targets: clang with libFuzzer and the sanitizer runtimes, and the
+    # symbolizer for their reports
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "play/Form1.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "menus/MenuCommands.h"
 #include "music/MusicDiscovery.h"
@@ -192,11 +194,14 @@ void Form1::onLoad() {
 }
 
 void Form1::restorePosition() {
-    // A stored text that does not read as a number counts as 0.
+    // A stored text that does not read as a number, or reads as one beyond
+    // what a position can hold, counts as 0.
     auto read = [this](const Text& key) {
         const Text stored =
             runtime_.settings.getSetting(settings::kApp, settings::kPositionSection, key, u"0");
-        return static_cast<float>(numbers::parseNumber(stored).value_or(0.0));
+        const double value = numbers::parseNumber(stored).value_or(0.0);
+        return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value)
+                                                                     : 0.0F;
     };
     float left = read(settings::kLeftKey);
     float top = read(settings::kTopKey);

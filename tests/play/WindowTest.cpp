@@ -179,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {kFullHd, ScreenRect{-19200, 0, 19200, 16200}},
                      -12000,
                      300},
-        PositionCase{"no screen information", u"90000", u"90000", {}, 90000, 90000}),
+        PositionCase{"no screen information", u"90000", u"90000", {}, 90000, 90000},
+        PositionCase{"beyond any position", u"1e39", u"-4E+38", {}, 0, 0}),
     velmo::test::kByLabel);
 
 TEST_F(WindowTest, UnloadSavesThePositionThenStopsAndClosesMusic) {
