@@ -4,15 +4,28 @@
 # tests, whole-program tests under Xvfb, the install), builds the Debian
 # package and checks it (lintian, install, start, purge), checks the
 # formatting and that only the Qt layer includes Qt, then builds the
-# benchmarks optimised and runs each once. Exits non-zero when any step
-# fails.
-#   usage: scripts/test.sh
+# benchmarks optimised and runs each once. The record file's crash
+# injection, the soak of the game core and the fuzz targets run as steps of
+# their own, briefly; --long (or VELMO_LONG=1) runs them for long. Exits
+# non-zero when any step fails.
+#   usage: scripts/test.sh [--long]
 set -uo pipefail
+
+for arg in "$@"; do
+    case "$arg" in
+        --long) export VELMO_LONG=1 ;;
+        *)
+            echo "usage: scripts/test.sh [--long]" >&2
+            exit 2
+            ;;
+    esac
+done
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root" || exit 1
 build="$root/build-test"
 benchBuild="$build/bench-release"
+fuzzBuild="$build/fuzz"
 
 # Parallel jobs: one per core, fewer when memory is short (a sanitizer
 # build of a Qt source takes up to about 1.5 GiB).
@@ -90,6 +103,38 @@ check_layering() {
     python3 "$root/tools/layering/check_layering.py"
 }
 
+sanitized() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=1}" \
+        UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" "$@"
+}
+
+# A saving process killed at random instants; the record file must stay
+# whole (300 kills, 10000 long).
+run_crash_injection() {
+    sanitized "$build/tests/qt/velmo_save_crash"
+}
+
+# Random play over virtual time with every invariant checked after every
+# event (15000 virtual seconds, 100000 long); each broken invariant is
+# reported once with the seed that repeats the run.
+run_soak() {
+    sanitized "$build/tests/play/velmo_soak" --keep-going
+}
+
+# The libFuzzer targets: a clang build of their own, then each target for
+# 20 s (300 s long) from the seeds in tests/fuzz/corpus.
+build_fuzzers() {
+    cmake -S "$root" -B "$fuzzBuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++-14 -DVELMO_FUZZ=ON -DVELMO_WERROR=ON >/dev/null &&
+        cmake --build "$fuzzBuild" --parallel "$jobs"
+}
+
+run_fuzzers() {
+    local seconds=20
+    [[ "${VELMO_LONG:-0}" != 0 && -n "${VELMO_LONG:-}" ]] && seconds=300
+    "$root/tests/fuzz/run.sh" "$fuzzBuild" "$seconds"
+}
+
 build_benchmarks() {
     cmake -S "$root" -B "$benchBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=ON >/dev/null &&
@@ -119,9 +164,18 @@ step "install dependencies" scripts/install-deps.sh
 if step "configure (sanitizers)" configure && step "build" build_all; then
     step "tests (ctest)" run_tests
     step "clang-tidy" run_clang_tidy
+    step "record file crash injection" run_crash_injection
+    step "soak of the game core" run_soak
 else
     skipped "tests (ctest)" "the build failed"
     skipped "clang-tidy" "the build failed"
+    skipped "record file crash injection" "the build failed"
+    skipped "soak of the game core" "the build failed"
+fi
+if step "build fuzz targets" build_fuzzers; then
+    step "fuzz targets" run_fuzzers
+else
+    skipped "fuzz targets" "their build failed"
 fi
 step "Debian package" tests/package/package_test.sh
 step "format check" check_format

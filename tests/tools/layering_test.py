@@ -40,6 +40,10 @@ class LayeringTest(unittest.TestCase):
             ("src/win32/Planted.cpp", "#include <windows.h>", True),
             ("tests/play/PlantedTest.cpp", '#include "support/TestRuntime.h"', True),
             ("src/play/Planted.cpp", "#include <unistd.h>", True),
+            ("tests/fuzz/PlantedFuzz.cpp", '#include "fluidsynth/MciCommand.h"', True),
+            ("tests/fuzz/PlantedFuzz.cpp", '#include "play/Form1.h"', True),
+            ("tests/fuzz/PlantedFuzz.cpp", "#include <fluidsynth.h>", False),
+            ("tests/fuzz/PlantedFuzz.cpp", '#include "qt/QtFileSystem.h"', False),
         ]
         for relative, include, allowed in cases:
             with self.subTest(file=relative, include=include), \

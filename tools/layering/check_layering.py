@@ -50,6 +50,10 @@ TABLE = {
 # backends.
 EXTRA_FOR_TESTS = {"support", "@gtest"}
 SUPPORT = LOWER | {"support", "@gtest"}
+# Test folders that mirror no library: the fuzz targets drive the toolkit-free
+# layers, the game and the music device's own parsers, with no toolkit,
+# backend interface or test framework.
+TEST_ONLY = {"fuzz": LOWER | GAME | {"fluidsynth", "support"}}
 
 PROGRAMS = {"src/qt/main.cpp": "qt-program", "src/win32/main.cpp": "win32-program"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -70,6 +74,8 @@ def allowed_for(relative: pathlib.PurePosixPath):
     if top in ("tests", "bench"):
         if library == "support":
             return SUPPORT
+        if top == "tests" and library in TEST_ONLY:
+            return TEST_ONLY[library]
         row = TABLE.get(library)
         return None if row is None else row | {library} | EXTRA_FOR_TESTS
     return None
