@@ -3,8 +3,9 @@
 # UndefinedBehaviorSanitizer, runs every test (unit tests, offscreen Qt view
 # tests, whole-program tests under Xvfb, the install), builds the Debian
 # package and checks it (lintian, install, start, purge), checks the
-# formatting and that only the Qt layer includes Qt, then builds the
-# benchmarks optimised and runs each once. The record file's crash
+# formatting and the layering of the libraries, builds the Windows edition
+# and runs its tests under Wine, then builds the benchmarks optimised and
+# runs each once. The record file's crash
 # injection, the soak of the game core and the fuzz targets run as steps of
 # their own, briefly; --long (or VELMO_LONG=1) runs them for long. Exits
 # non-zero when any step fails.
