@@ -43,7 +43,58 @@ std::wstring siblingName(const std::wstring& target, unsigned attempt) {
            std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt) + L".tmp";
 }
 
+// Holds an exclusive lock on a lock file until destroyed.
+class LockFileHold : public FileLock {
+  public:
+    explicit LockFileHold(HANDLE handle) : handle_(handle) {}
+    ~LockFileHold() override {
+        OVERLAPPED whole{};
+        UnlockFileEx(handle_, 0, MAXDWORD, MAXDWORD, &whole);
+        CloseHandle(handle_);
+    }
+    LockFileHold(const LockFileHold&) = delete;
+    LockFileHold& operator=(const LockFileHold&) = delete;
+
+  private:
+    HANDLE handle_;
+};
+
+// ".NAME.lock" in the folder of `target`.
+std::wstring lockFileName(const std::wstring& target) {
+    const std::size_t slash = target.find_last_of(L"\\/");
+    const std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
+    return target.substr(0, start) + L"." + target.substr(start) + L".lock";
+}
+
 }  // namespace
+
+HeldFileLock Win32FileSystem::lockForUpdate(const Text& path) {
+    const std::wstring lockPath = lockFileName(toWide(path));
+    const HANDLE handle = CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {};  // no lock to be had: the update goes on unguarded
+    }
+    auto hold = std::make_unique<LockFileHold>(handle);
+    const ULONGLONG started = GetTickCount64();
+    DWORD pause = 1;
+    for (;;) {
+        OVERLAPPED whole{};
+        if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                       MAXDWORD, &whole) != 0) {
+            return {FileError::None, std::move(hold)};
+        }
+        if (GetLastError() != ERROR_LOCK_VIOLATION) {
+            return {};  // a file system without locks
+        }
+        if (GetTickCount64() - started >= lockWaitMs) {
+            return {FileError::IoError, nullptr};
+        }
+        Sleep(pause);
+        pause = std::min<DWORD>(pause * 2, 20);
+    }
+}
 
 FileError fileErrorFrom(DWORD error) {
     switch (error) {

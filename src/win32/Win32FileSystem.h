@@ -28,6 +28,12 @@ class Win32FileSystem : public FileSystem {
     std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override;
     FileRead readFile(const Text& path, std::size_t maxBytes) override;
     FileError replaceFile(const Text& path, std::string_view bytes) override;
+    // An exclusive LockFileEx on ".NAME.lock" beside the file, waited for at
+    // most `lockWaitMs`; Windows releases it when its process ends.
+    HeldFileLock lockForUpdate(const Text& path) override;
+
+    // How long lockForUpdate waits for another game's hold.
+    DWORD lockWaitMs = 5000;
 
     // The largest single write.
     static constexpr DWORD kChunkBytes = 1 << 20;

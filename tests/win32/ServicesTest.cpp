@@ -127,6 +127,29 @@ TEST(Win32FileSystem, ALockedTargetOrAFolderIsNotReplaced) {
               FileError::NotFound);
 }
 
+TEST(Win32FileSystem, AnUpdateLockIsHeldAgainstOthersUntilReleased) {
+    const WinTempFolder folder;
+    const Text target = fromWide(folder.file(L"kiroku.txt"));
+    Win32FileSystem first;
+    Win32FileSystem second;
+    second.lockWaitMs = 50;
+
+    HeldFileLock held = first.lockForUpdate(target);
+    ASSERT_EQ(held.error, FileError::None);
+    ASSERT_NE(held.lock, nullptr);
+    EXPECT_NE(GetFileAttributesW(folder.file(L".kiroku.txt.lock").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+
+    const HeldFileLock refused = second.lockForUpdate(target);
+    EXPECT_EQ(refused.error, FileError::IoError);
+    EXPECT_EQ(refused.lock, nullptr);
+
+    held.lock.reset();
+    const HeldFileLock taken = second.lockForUpdate(target);
+    EXPECT_EQ(taken.error, FileError::None);
+    EXPECT_NE(taken.lock, nullptr);
+}
+
 TEST(Win32FileSystem, ListsFilesOnlyAndReadsWithinTheLimit) {
     const WinTempFolder folder;
     Win32FileSystem files;
