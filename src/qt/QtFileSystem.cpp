@@ -47,19 +47,16 @@ FileError errorFromErrno(int error) {
 }
 
 // Why a file could not be created or renamed: the errno of the failed call.
+// A size limit (EFBIG) is a failed write like a full disk, not a file too
+// large to read; the rest reads as for any file.
 FileError writeFailure(int error) {
     switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return FileError::NotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return FileError::AccessDenied;
-        case EISDIR:
-            return FileError::NotAFile;
+        case EFBIG:
+        case ENXIO:
+        case ELOOP:
+            return FileError::IoError;
         default:
-            return FileError::IoError;  // ENOSPC, EDQUOT, EFBIG (a size limit), EIO ...
+            return errorFromErrno(error);
     }
 }
 
