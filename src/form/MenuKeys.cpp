@@ -50,7 +50,9 @@ MenuKey MenuKeys::decide(std::int16_t keyCode, std::int16_t modifiers) const {
     if (chord == kCtrlMask) {
         for (MenuItem* item : shortcuts_) {
             if (item->shortcutLetter() == keyCode) {
-                return {.action = MenuKeyAction::RunShortcut, .item = item};
+                return {.action = item->enabled() ? MenuKeyAction::RunShortcut
+                                                  : MenuKeyAction::DisabledShortcut,
+                        .item = item};
             }
         }
     }

@@ -27,19 +27,25 @@ enum class MenuKeyAction : std::uint8_t {
     // key goes no further; the arrows and Enter then choose, and Esc closes
     // the menu and gives the focus back to where it was.
     OpenMenu,
-    // Ctrl with the letter of a menu item's shortcut: raise KeyDown, then
-    // click the item (which does nothing while it is disabled). The key goes
-    // no further: it is a menu key even in the input box, never one of the
-    // box's own editing keys (Ctrl+X, Ctrl+U and Ctrl+H among them).
+    // Ctrl with the letter of an enabled menu item's shortcut: click the
+    // item. As with OpenMenu, no KeyDown is raised and the key goes no
+    // further: it is a menu key even in the input box, never one of the box's
+    // own editing keys (Ctrl+X, Ctrl+U and Ctrl+H among them).
     RunShortcut,
+    // The same chord while its item is disabled: raise KeyDown, and the key
+    // goes no further: still a menu key, never an editing key.
+    DisabledShortcut,
 };
 
 // What a key press means to the menu bar.
 struct MenuKey {
     MenuKeyAction action = MenuKeyAction::Pass;
     std::size_t menu = 0;      // OpenMenu: the top-level menu, by its place in the bar
-    MenuItem* item = nullptr;  // OpenMenu: that menu; RunShortcut: the item to click
-    bool raisesKeyDown() const { return action != MenuKeyAction::OpenMenu; }
+    MenuItem* item = nullptr;  // OpenMenu: that menu; the shortcuts: their item
+    // Keys that open a menu or run an item do not reach the window's KeyDown.
+    bool raisesKeyDown() const {
+        return action != MenuKeyAction::OpenMenu && action != MenuKeyAction::RunShortcut;
+    }
 
     friend bool operator==(const MenuKey&, const MenuKey&) = default;
 };
@@ -47,6 +53,7 @@ struct MenuKey {
 // The menu keys of one window, the same in every edition: F10 opens the first
 // menu; Alt with a top-level menu's access letter opens that menu; Ctrl with
 // a shortcut letter runs its item; Alt alone does nothing but raise KeyDown.
+// The answer reads the items' enabled state as it is at the press.
 // Each chord counts only with exactly those modifiers (Shift+F10, Alt+F10,
 // Ctrl+Shift+N and any chord with kOtherModifierMask pass as plain keys).
 // The answer is the same whichever element has the focus: from the input box

@@ -64,7 +64,8 @@ TEST_P(MenuKeyDecision, IsTheSameInEveryEdition) {
     if (c.action == MenuKeyAction::OpenMenu) {
         EXPECT_EQ(key.menu, std::string(c.target) == "menu" ? 0U : 1U);
     }
-    EXPECT_EQ(key.raisesKeyDown(), c.action != MenuKeyAction::OpenMenu);
+    EXPECT_EQ(key.raisesKeyDown(),
+              c.action != MenuKeyAction::OpenMenu && c.action != MenuKeyAction::RunShortcut);
 }
 
 using enum MenuKeyAction;
@@ -94,6 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"a letter alone is typing", 'M', kNone, Pass, ""},
         KeyCase{"F1 is a power-up key", kKeyF1, kNone, Pass, ""}),
     test::kByLabel);
+
+TEST(MenuKeys, ADisabledShortcutReachesTheGameButNeverEdits) {
+    Bar bar;
+    const MenuKeys keys({&bar.menu, &bar.help});
+    bar.practice.setEnabled(false);  // the menu's items while a level runs
+    const MenuKey key = keys.decide('R', kCtrl);
+    EXPECT_EQ(key.action, MenuKeyAction::DisabledShortcut);
+    EXPECT_EQ(key.item, &bar.practice);
+    EXPECT_TRUE(key.raisesKeyDown());
+
+    bar.practice.setEnabled(true);
+    EXPECT_EQ(keys.decide('R', kCtrl).action, MenuKeyAction::RunShortcut);
+}
 
 TEST(MenuKeys, AWindowWithoutMenusOpensNothingAndRunsNothing) {
     const MenuKeys keys;
