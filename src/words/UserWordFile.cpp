@@ -55,17 +55,17 @@ Lines splitLines(std::string_view bytes) {
     Lines lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::string_view line;
-        const std::size_t end = bytes.find('\n', pos);
+        // A line ends at the first CR or LF; a CR directly before an LF
+        // belongs to the same line end.
+        const std::size_t end = bytes.find_first_of("\r\n", pos);
+        const std::string_view line =
+            bytes.substr(pos, end == std::string_view::npos ? end : end - pos);
         if (end == std::string_view::npos) {
-            line = bytes.substr(pos);
             pos = bytes.size();
+        } else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+            pos = end + 2;
         } else {
-            line = bytes.substr(pos, end - pos);
             pos = end + 1;
-            if (line.ends_with('\r')) {
-                line.remove_suffix(1);
-            }
         }
         if (static_cast<int>(lines.words.size()) < kMaxUserWords) {
             Text word = utf8 ? fromUtf8(line) : ansi::decodeLenient(line);
@@ -109,6 +109,10 @@ UserWordLoad loadUserWordFile(FileSystem& files, std::array<Text, 1001>& tango,
     if (lines.longLine != 0) {
         return {.outcome = Outcome::LineTooLong, .longLine = lines.longLine};
     }
+    if (std::all_of(lines.words.begin(), lines.words.end(),
+                    [](const Text& word) { return word.empty(); })) {
+        return {.outcome = Outcome::Empty};
+    }
 
     // Clear the old list, up to its old count but never past entry 1000.
     const int oldEnd = std::min<int>(tangokazu, kMaxUserWords);
@@ -145,6 +149,8 @@ Text userWordMessage(const UserWordLoad& load) {
             return u"tsuser.txt の " + numbers::integerText(load.longLine) +
                    u" 行目が長すぎます（1 語 " + numbers::integerText(kMaxWordLength) +
                    u" 文字まで）。単語リストは変わっていません。";
+        case Outcome::Empty:
+            return u"tsuser.txt に単語がありません。単語リストは変わっていません。";
         case Outcome::Loaded:
             break;
     }
