@@ -346,6 +346,62 @@ TEST(UserWordFileTest, UntypeableFilesAreRefusedWithAClearMessage) {
     }
 }
 
+// A file whose lines were saved in two codes (some UTF-8, some CP932) is read
+// line by line, each in the code it can only be, and the player is told once,
+// at the load, that the file mixes them.
+TEST(UserWordFileTest, AFileMixingUtf8AndCp932IsReadLineByLineAndTold) {
+    const Text mixed =
+        u"tsuser.txt には Shift-JIS の行と UTF-8 の行が混ざっています。行ごとに読み分けましたが、"
+        u"文字化けした単語があれば、どちらか一方で保存し直してください。";
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::vector<Text> expected;
+        Text message;
+    };
+    const std::string usagiUtf8 = "\xE3\x81\x86\xE3\x81\x95\xE3\x81\x8E";
+    const std::string menbouCp932 = "\x96\xC8\x96\x5F";
+    const Case cases[] = {
+        {"UTF-8 first", usagiUtf8 + "\r\n" + menbouCp932 + "\r\n", {u"うさぎ", u"綿棒"}, mixed},
+        {"CP932 first, LF only",
+         menbouCp932 + "\nabc\n" + usagiUtf8 + "\n",
+         {u"綿棒", u"abc", u"うさぎ"},
+         mixed},
+        {"with a byte-order mark",
+         "\xEF\xBB\xBF" + usagiUtf8 + "\r\n" + menbouCp932,
+         {u"うさぎ", u"綿棒"},
+         mixed},
+        {"dropped lines are told as well",
+         menbouCp932 + "\r\n" + usagiUtf8 + "\r\n" + lines(999, "w"),
+         [&] {
+             std::vector<Text> list{u"綿棒", u"うさぎ"};
+             for (const Text& word : words(998, u"w")) {
+                 list.push_back(word);
+             }
+             return list;
+         }(),
+         u"tsuser.txt の先頭から 1000 語を読み込みました。残りの 1 行は読み込んでいません。" +
+             mixed},
+        // A CP932 file with a broken byte is no mixture.
+        {"CP932 with an invalid byte only",
+         "ok\r\n\x82\xA4\xFF\r\n" + menbouCp932,
+         {u"ok", u"う\uFFFD", u"綿棒"},
+         u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::MemoryFileSystem files;
+        files.files[u"tsuser.txt"] = c.bytes;
+        WordList list;
+
+        const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+        EXPECT_EQ(load.outcome, Outcome::Loaded);
+        EXPECT_EQ(userWordMessage(load), c.message);
+        expectList(list, c.expected);
+    }
+}
+
 TEST(UserWordFileTest, ALongLineAfterTheThousandthIsDroppedNotRefused) {
     test::MemoryFileSystem files;
     files.files[u"tsuser.txt"] =
