@@ -62,6 +62,9 @@ TEST_ONLY = {"fuzz": LOWER | GAME | {"mididevice", "support"}}
 NESTED = ("mididevice/fluidsynth",)
 
 PROGRAMS = {"src/qt/main.cpp": "qt-program", "src/win32/main.cpp": "win32-program"}
+# Single files that may include more than their library's row: the text
+# library's CP932 codec for Windows is built on Windows' own converters.
+FILE_EXTRAS = {"src/text/AnsiCodecWin32.cpp": {"@win32"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}
 
@@ -85,7 +88,8 @@ def allowed_for(relative: pathlib.PurePosixPath):
         return None
     top, library = parts[0], library_of("/".join(parts[1:]))
     if top == "src":
-        return TABLE.get(library)
+        row = TABLE.get(library)
+        return None if row is None else row | FILE_EXTRAS.get(text, set())
     if top in ("tests", "bench"):
         if library == "support":
             return SUPPORT
