@@ -369,6 +369,14 @@ LRESULT Win32FormView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return answer;
             }
             break;
+        case WM_ENTERMENULOOP:
+        case WM_ENTERSIZEMOVE:
+            loop_.enterModalLoop();
+            break;
+        case WM_EXITMENULOOP:
+        case WM_EXITSIZEMOVE:
+            loop_.leaveModalLoop();
+            break;
         case WM_CLOSE:
             onClose();
             return 0;
