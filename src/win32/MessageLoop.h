@@ -32,7 +32,7 @@ class MessageLoop {
     MessageLoop& operator=(const MessageLoop&) = delete;
 
     // Sees each message first; returns true when it has handled it (key
-    // preview and accelerators of a window).
+    // preview and the menu keys of a window).
     using Filter = std::function<bool(MSG&)>;
     // Adds a filter; the returned number removes it.
     int addFilter(Filter filter);
