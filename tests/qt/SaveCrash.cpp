@@ -7,7 +7,7 @@
 // dead child's lock never blocks) and must leave no copy beside the file.
 //
 //   usage: velmo_save_crash [--kills N] [--seed S]
-//   VELMO_LONG=1 raises the default of 300 kills to 10000.
+//   N kills (default 300; the test command's long run gives 10000).
 //
 // Prints what it saw and exits non-zero at the first broken file, keeping
 // the folder for a look.
@@ -24,7 +24,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,7 +41,6 @@ namespace velmo::test {
 namespace {
 
 constexpr int kDefaultKills = 300;
-constexpr int kLongKills = 10000;
 // Lines kept in the file: about 14 KiB, the size of most players' files.
 constexpr int kKeptLines = 150;
 constexpr const char* kRecordName = "kiroku.txt";
@@ -130,10 +128,6 @@ struct Options {
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
-    const char* longRun = std::getenv("VELMO_LONG");
-    if (longRun != nullptr && std::strcmp(longRun, "0") != 0 && *longRun != '\0') {
-        options.kills = kLongKills;
-    }
     options.seed = std::random_device{}();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
