@@ -16,7 +16,9 @@
 #   usage: scripts/test.sh [--long]
 set -uo pipefail
 
-# The long runs: --long or VELMO_LONG (anything but empty or 0).
+# The long runs: --long or VELMO_LONG (anything but empty or 0), read here
+# alone. VELMO_LONG goes on to the programs as 1 or 0: the crash injections
+# and the soak choose their own lengths by it.
 long=0
 [[ -n "${VELMO_LONG:-}" && "${VELMO_LONG:-}" != 0 ]] && long=1
 for arg in "$@"; do
@@ -28,11 +30,9 @@ for arg in "$@"; do
             ;;
     esac
 done
-if ((long)); then
-    saveCrashKills=10000 soakSeconds=100000 fuzzSeconds=300
-else
-    saveCrashKills=300 soakSeconds=15000 fuzzSeconds=20
-fi
+export VELMO_LONG=$long
+fuzzSeconds=20
+((long)) && fuzzSeconds=300
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root" || exit 1
@@ -122,20 +122,20 @@ sanitized() {
 }
 
 # A saving process killed at random instants; the record file must stay
-# whole.
+# whole (300 kills, 10000 long).
 run_crash_injection() {
-    sanitized "$build/tests/qt/velmo_save_crash" --kills "$saveCrashKills"
+    sanitized "$build/tests/qt/velmo_save_crash"
 }
 
 # Random play over virtual time with every invariant checked after every
-# event; each broken invariant is reported once with the seed that repeats
-# the run.
+# event (15000 virtual seconds, 100000 long); each broken invariant is
+# reported once with the seed that repeats the run.
 run_soak() {
-    sanitized "$build/tests/play/velmo_soak" --seconds "$soakSeconds" --keep-going
+    sanitized "$build/tests/play/velmo_soak" --keep-going
 }
 
 # The libFuzzer targets: a clang build of their own, then each target for
-# a while from the seeds in tests/fuzz/corpus.
+# 20 s (300 s long) from the seeds in tests/fuzz/corpus.
 build_fuzzers() {
     cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --parallel "$jobs"
 }

@@ -8,7 +8,7 @@
 // action before it, and the run fails.
 //
 //   usage: velmo_soak [--seconds N] [--seed S] [--keep-going]
-//   N virtual seconds (default 15000; the test command's long run gives 100000).
+//   N virtual seconds (default 15000; VELMO_LONG=1 makes it 100000).
 //   --keep-going reports each kind of broken invariant once and plays on.
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@ namespace velmo::play::soak {
 namespace {
 
 constexpr std::int64_t kDefaultSeconds = 15000;
+constexpr std::int64_t kLongSeconds = 100000;
 const Text kRecordFile = u"kiroku.txt";
 
 // The game's random source, from a seed: the run repeats exactly.
@@ -621,6 +623,10 @@ void Soak::check() {
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
+    const char* longRun = std::getenv("VELMO_LONG");
+    if (longRun != nullptr && *longRun != '\0' && std::strcmp(longRun, "0") != 0) {
+        options.seconds = kLongSeconds;
+    }
     options.seed = std::random_device{}();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
