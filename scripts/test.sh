@@ -41,13 +41,16 @@ build="$root/build-test"
 benchBuild="$build/bench-release"
 fuzzBuild="$build/fuzz"
 
-# Parallel jobs: one per core, fewer when memory is short (a sanitizer
-# build of a Qt source takes up to about 1.5 GiB).
+# Parallel jobs: VELMO_JOBS when set (a machine shared with others), else
+# one per core, fewer when memory is short (a sanitizer build of a Qt
+# source takes up to about 1.5 GiB). The Windows steps take the same.
 cores="$(nproc)"
 availableKiB="$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)"
 jobs=$((availableKiB / (1536 * 1024)))
 ((jobs > cores)) && jobs=$cores
+[[ -n "${VELMO_JOBS:-}" ]] && jobs=$VELMO_JOBS
 ((jobs < 1)) && jobs=1
+export VELMO_JOBS=$jobs
 
 summary=()
 failed=0

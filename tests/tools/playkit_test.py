@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""The whole-program tests' kit on fakes: the word loop against a scripted
-game on a virtual clock, the key binding against a recorded xmodmap, and
-the record-line check against a table of record files."""
+"""The whole-program tests' kit: the word loop against a scripted game on a
+virtual clock, the key binding against a recorded xmodmap, the record-line
+check against a table of record files, and the process tracking on real
+child processes (each started and stopped here by its PID)."""
 
+import os
 import pathlib
 import sys
+import tempfile
+import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
-from playkit import record, wordloop, xkeys  # noqa: E402
+from playkit import processes, record, wordloop, xkeys  # noqa: E402
 
 CLEAR = "Normalレベルクリアー！"
 
@@ -251,6 +255,40 @@ class RecordTest(unittest.TestCase):
                     with self.assertRaises(record.RecordError) as raised:
                         record.check_record(data, level, shown)
                     self.assertIn(error, str(raised.exception))
+
+
+class ProcessesTest(unittest.TestCase):
+    def test_every_process_is_stopped_by_its_pid_the_last_first(self):
+        with tempfile.TemporaryDirectory() as notes:
+            said = os.path.join(notes, "said")
+            run = processes.Processes(prefix="velmo-kit-test.", grace=0.5)
+            folder = run.tmp
+
+            def shell(name, on_term):
+                # Notes that its trap is set, then waits to be stopped.
+                return run.start(["sh", "-c", f"trap '{on_term}' TERM; echo {name}-ready >>{said}; "
+                                  "while :; do sleep 0.05; done"], name)
+
+            first = shell("first", f"echo first >>{said}; exit 0")
+            stubborn = shell("stubborn", f"echo stubborn >>{said}")  # ignores SIGTERM
+            last = shell("last", f"echo last >>{said}; exit 0")
+            ended = run.start(["true"], "ended")
+            ended.wait()
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                lines = open(said).read().split() if os.path.exists(said) else []
+                if len(lines) == 3:
+                    break
+                time.sleep(0.02)
+            self.assertEqual(sorted(lines), ["first-ready", "last-ready", "stubborn-ready"])
+            run.close()
+            heard = [line for line in open(said).read().split() if not line.endswith("-ready")]
+            self.assertEqual(heard, ["last", "stubborn", "first"])
+            self.assertEqual((first.returncode, last.returncode), (0, 0))
+            self.assertEqual(stubborn.returncode, -9)  # killed once the grace ran out
+            self.assertEqual(ended.returncode, 0)
+            self.assertFalse(os.path.exists(folder))
+            self.assertEqual(run.processes, [])
 
 
 if __name__ == "__main__":
