@@ -34,7 +34,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
-#include "fluidsynth/FluidMidiDevice.h"
+#include "mididevice/fluidsynth/FluidMidiDevice.h"
 #include "form/Scheduler.h"
 #include "platform/Runtime.h"
 #include "play/Form1.h"

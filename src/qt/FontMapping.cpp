@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include "form/LabelLayout.h"
 #include "qt/QtText.h"
 
 namespace velmo::qt {
@@ -121,24 +122,11 @@ int captionWidth(const QFont& font, const QString& caption) {
 
 QFont fittingFont(const form::Look& look, const QString& caption, int room) {
     QFont font = designFont(look);
-    if (captionWidth(font, caption) <= room) {
-        return font;
-    }
-    // Widths grow with the size, so a binary search over quarter points
-    // finds the largest size that fits.
-    constexpr double kStep = 0.25;
-    int low = 1;  // quarter points known to fit (or the smallest tried)
-    int high = static_cast<int>(look.pointSize / kStep);  // known not to fit
-    while (high - low > 1) {
-        const int middle = (low + high) / 2;
-        font.setPointSizeF(middle * kStep);
-        if (captionWidth(font, caption) <= room) {
-            low = middle;
-        } else {
-            high = middle;
-        }
-    }
-    font.setPointSizeF(low * kStep);
+    const float points = form::fittingPointSize(look.pointSize, room, [&](float size) {
+        font.setPointSizeF(size);
+        return captionWidth(font, caption);
+    });
+    font.setPointSizeF(points);
     return font;
 }
 

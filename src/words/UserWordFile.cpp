@@ -117,8 +117,9 @@ UserWordLoad loadUserWordFile(FileSystem& files, std::array<Text, 1001>& tango,
             return {.outcome = Outcome::Missing};
         case FileError::NotAFile:
             return {.outcome = Outcome::NotAFile};
-        case FileError::AccessDenied:
         case FileError::TooLarge:
+            return {.outcome = Outcome::TooLarge};
+        case FileError::AccessDenied:
         case FileError::IoError:
             return {.outcome = Outcome::Unreadable};
     }
@@ -164,6 +165,11 @@ Text userWordMessage(const UserWordLoad& load) {
         case Outcome::Unreadable:
         case Outcome::NotAFile:
             return u"tsuser.txt を読み込めませんでした。単語リストは変わっていません。";
+        case Outcome::TooLarge:
+            return u"tsuser.txt が大きすぎます（" +
+                   numbers::integerText(
+                       static_cast<std::int64_t>(kUserWordFileLimit / (1024 * 1024))) +
+                   u" MB まで）。単語リストは変わっていません。";
         case Outcome::NotText:
             return u"tsuser.txt は文字のファイルではありません（NUL バイトがあります）。"
                    u"単語リストは変わっていません。";

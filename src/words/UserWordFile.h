@@ -13,7 +13,7 @@ namespace velmo::words {
 inline const Text kUserWordFileName = u"tsuser.txt";
 // The most words the list holds (entries 1 to 1000 of `tango`).
 inline constexpr int kMaxUserWords = 1000;
-// A larger file is refused as unreadable; 1000 lines never come near it.
+// A larger file is refused as too large; 1000 lines never come near it.
 inline constexpr std::size_t kUserWordFileLimit = std::size_t{4} * 1024 * 1024;
 // The longest word the list takes, in characters. A word wider than the
 // window cannot be seen whole: at the slots' 36 pt, 15 full-width or about
@@ -26,7 +26,8 @@ struct UserWordLoad {
     enum class Outcome {
         Loaded,       // the list now holds the file's lines
         Missing,      // no file of that name; the list is as it was
-        Unreadable,   // it could not be read (or is too large); the list is as it was
+        Unreadable,   // it could not be read; the list is as it was
+        TooLarge,     // it is larger than kUserWordFileLimit; the list is as it was
         NotAFile,     // a folder or device stands under that name; the list is as it was
         NotText,      // it holds NUL bytes (a binary file); the list is as it was
         Utf16,        // it starts with a UTF-16 byte-order mark; the list is as it was

@@ -251,7 +251,8 @@ TEST(UserWordFileTest, FailuresLeaveTheListAsItWas) {
         {"a folder", FileError::NotAFile, Outcome::NotAFile, unreadable},
         {"no permission", FileError::AccessDenied, Outcome::Unreadable, unreadable},
         {"read error", FileError::IoError, Outcome::Unreadable, unreadable},
-        {"too large", FileError::TooLarge, Outcome::Unreadable, unreadable},
+        {"too large", FileError::TooLarge, Outcome::TooLarge,
+         u"tsuser.txt が大きすぎます（4 MB まで）。単語リストは変わっていません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -422,7 +423,7 @@ TEST(UserWordFileTest, AFileOverTheLimitIsRefused) {
 
     const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
 
-    EXPECT_EQ(load.outcome, Outcome::Unreadable);
+    EXPECT_EQ(load.outcome, Outcome::TooLarge);
     EXPECT_EQ(list.tangokazu, 315);
     EXPECT_EQ(list.tango[314], u"built-in 314");
 }
