@@ -34,8 +34,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
-#include "mididevice/fluidsynth/FluidMidiDevice.h"
 #include "form/Scheduler.h"
+#include "mididevice/fluidsynth/FluidMidiDevice.h"
 #include "platform/Runtime.h"
 #include "play/Form1.h"
 #include "play/Levels.h"
@@ -46,7 +46,8 @@
 namespace {
 
 constexpr std::int64_t kTickMs = 10;
-constexpr std::size_t kFramesPerTick = velmo::fluidsynth::FluidMidiDevice::kSampleRate / 100;
+constexpr std::size_t kFramesPerTick =
+    velmo::mididevice::fluidsynth::FluidMidiDevice::kSampleRate / 100;
 
 // The game's random source, from a seed: the run repeats.
 class SeededRandom : public velmo::RandomSource {
@@ -123,10 +124,10 @@ int main(int argc, char** argv) {
     services.paths.current = fromUtf8(VELMO_BENCH_ASSETS);
     services.files.listing = {u"velmo-theme.mid"};
     SeededRandom random(seed);
-    fluidsynth::FluidMidiOptions options;
+    mididevice::fluidsynth::FluidMidiOptions options;
     options.startAudioDriver = false;
     options.engineModule = VELMO_ENGINE_MODULE;
-    fluidsynth::FluidMidiDevice music(options);
+    mididevice::fluidsynth::FluidMidiDevice music(options);
     Runtime runtime{services.beeper,
                     services.messageBox,
                     services.settings,
