@@ -18,13 +18,11 @@
 //   defaults: 5 minutes of warm-up, then 30 minutes measured.
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,6 +39,8 @@
 #include "play/Levels.h"
 #include "qt/QtFormView.h"
 #include "qt/QtText.h"
+#include "support/ResidentMemory.h"
+#include "support/SeededRandom.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -48,26 +48,6 @@ namespace {
 constexpr std::int64_t kTickMs = 10;
 constexpr std::size_t kFramesPerTick =
     velmo::mididevice::fluidsynth::FluidMidiDevice::kSampleRate / 100;
-
-// The game's random source, from a seed: the run repeats.
-class SeededRandom : public velmo::RandomSource {
-  public:
-    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
-    void randomize() override {}
-    float next() override { return static_cast<float>(engine_() >> 8) / 16777216.0F; }
-
-  private:
-    std::mt19937 engine_;
-};
-
-double residentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
-}
 
 // Bytes the program holds on the heap, in MiB: apart from RSS, it tells a
 // cache that grows from memory that the allocator keeps.
@@ -123,7 +103,7 @@ int main(int argc, char** argv) {
     test::TestRuntime services;
     services.paths.current = fromUtf8(VELMO_BENCH_ASSETS);
     services.files.listing = {u"velmo-theme.mid"};
-    SeededRandom random(seed);
+    test::SeededRandom random(seed);
     mididevice::fluidsynth::FluidMidiOptions options;
     options.startAudioDriver = false;
     options.engineModule = VELMO_ENGINE_MODULE;
@@ -196,7 +176,7 @@ int main(int argc, char** argv) {
     for (long long n = 0; n < warmupMinutes * ticksPerMinute; ++n) {
         tick();
     }
-    const double base = residentMiB();
+    const double base = test::residentMiB();
     const double baseHeap = heapMiB();
     std::printf("memory soak: real view (offscreen)%s and FluidSynth, game time %lldx faster\n",
                 accessible ? " read through accessibility" : "",
@@ -208,7 +188,7 @@ int main(int argc, char** argv) {
             tick();
         }
         if (minute % 5 == 0 || minute == minutes) {
-            const double now = residentMiB();
+            const double now = test::residentMiB();
             const double heap = heapMiB();
             std::printf(
                 "  after %lld min: RSS %.1f MiB (%+.2f since the warm-up), heap in use "
