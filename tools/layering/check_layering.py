@@ -24,6 +24,7 @@ INTERFACES = {
         r"wincodec|objbase|combaseapi|shellscalingapi|timeapi|versionhelpers|winnls|"
         r"processthreadsapi|synchapi|fileapi|wchar|tchar|io|direct)\.h$",
         re.IGNORECASE),
+    "emscripten": re.compile(r"^(emscripten\.h|emscripten/.*)$"),
     "gtest": re.compile(r"^(gtest|gmock|benchmark)/.*$"),
 }
 
@@ -41,9 +42,11 @@ TABLE = {
     "qt": LOWER | GAME | {"qt", "@qt"},
     "fluidsynth": LOWER | {"fluidsynth", "@fluidsynth"},
     "win32": LOWER | GAME | {"win32", "@win32"},
+    "web": LOWER | GAME | {"web", "@emscripten"},
     # The editions' programs wire their backends together.
     "qt-program": LOWER | GAME | {"qt", "fluidsynth", "@qt"},
     "win32-program": LOWER | GAME | {"win32", "@win32"},
+    "web-program": LOWER | GAME | {"web", "@emscripten"},
 }
 # Test and benchmark folders: their library's row, the test doubles and the
 # test frameworks. tests/support serves every suite, so it stays below the
@@ -55,7 +58,11 @@ SUPPORT = LOWER | {"support", "@gtest"}
 # backend interface or test framework.
 TEST_ONLY = {"fuzz": LOWER | GAME | {"fluidsynth", "support"}}
 
-PROGRAMS = {"src/qt/main.cpp": "qt-program", "src/win32/main.cpp": "win32-program"}
+PROGRAMS = {
+    "src/qt/main.cpp": "qt-program",
+    "src/win32/main.cpp": "win32-program",
+    "src/web/main.cpp": "web-program",
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}
 
