@@ -38,7 +38,12 @@ packages=(
     # Fuzz targets: clang with libFuzzer and the sanitizer runtimes, and the
     # symbolizer for their reports
     clang-14 libclang-rt-14-dev llvm-14
+    # The browser edition's whole-program tests: Debian's Chromium, driven
+    # from Node.js by the npm packages that package-lock.json pins
+    chromium nodejs
 )
+# npm comes with Node.js from elsewhere; Debian's Node.js has it apart.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do
