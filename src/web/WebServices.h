@@ -1,36 +1,65 @@
 #pragma once
 
-#include "web/WebBeeper.h"
-#include "web/WebFileSystem.h"
-#include "web/WebSettings.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/LocaleText.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/ProcessControl.h"
+#include "platform/Shell.h"
+#include "web/FrameDriver.h"
 
+// The browser's answers to the game's smaller platform services.
 namespace velmo::web {
 
-// The browser's services behind the platform seams, for the runtime to own
-// and hand to the game: files, settings and the beep.
-//
-// How a program uses them:
-// - Link velmo_web_services (src/web/services.cmake, included by
-//   src/web/CMakeLists.txt). It brings its link options: Asyncify, its
-//   JavaScript library (services.js) and the code run before the game
-//   (services-pre.js), which loads the tune and the list of stored files
-//   before main runs and adds the records' download and load controls
-//   (#velmo-files) to the page.
-// - Deliver the page's events into the game through exported C functions
-//   (EMSCRIPTEN_KEEPALIVE, called directly or by ccall), not embind: a save
-//   and the word file's load suspend the export that led to them, which
-//   returns to JavaScript at once; the game's handler goes on when the
-//   browser answers. Other events may come in meanwhile (the animation goes
-//   on while the file chooser is open); a second save or load then fails at
-//   once, as a busy file would.
-// - Give the menu item that loads the word file the attribute
-//   data-menu-item="user", so that a file dropped on the page loads through
-//   it (and aria-disabled="true" or disabled while it is disabled).
-// - The site holds the game's tune as velmo-theme.mid beside index.html.
-struct WebServices {
-    WebFileSystem files;
-    WebSettings settings;
-    WebBeeper beeper;
+// The browser's own alert, which holds the page until the player dismisses
+// it; the game's time stands still meanwhile. A page cannot give it a title
+// or an icon: the browser shows the page's origin instead.
+class WebMessageBox : public MessageBox {
+  public:
+    explicit WebMessageBox(FrameDriver& driver) : driver_(driver) {}
+    void showError(const Text& message) override;
+
+  private:
+    FrameDriver& driver_;
+};
+
+// Opens the game's documents in a new tab: the manual "readme.txt" is the
+// page manual.html beside the game.
+class WebShell : public Shell {
+  public:
+    bool openDocument(const Text& folder, const Text& fileName) override;
+};
+
+// A page cannot close its tab: ending the game stops it at once (no closing
+// events, nothing saved, no music command) and shows how to start again.
+class WebEndOfGame : public ProcessControl {
+  public:
+    void endNow() override;
+};
+
+// The local date and time, and the browser's locale for dates and numbers.
+class WebClock : public DateTimeSource, public LocaleText {
+  public:
+    DateTime now() override;
+    Text generalDate(const DateTime& when) override;
+    char16_t decimalSeparator() override;
+};
+
+// The game's files lie in the browser's storage for this site, by bare
+// name: the current folder and the game's own folder are both ".", so a
+// path the game builds reads "./name".
+class WebPaths : public Paths {
+  public:
+    Text currentFolder() override { return u"."; }
+    Text executableFolder() override { return u"."; }
+    char16_t separator() override { return u'/'; }
+};
+
+// A page knows no screens of its own.
+class WebDesktop : public Desktop {
+  public:
+    std::vector<ScreenRect> screens() override { return {}; }
 };
 
 }  // namespace velmo::web

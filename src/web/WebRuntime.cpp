@@ -1,0 +1,34 @@
+#include "web/WebRuntime.h"
+
+#include <emscripten.h>
+
+#include "web/PageBridge.h"
+
+namespace velmo::web {
+
+WebRuntime::WebRuntime()
+    : services_{beeper_, messageBox_, settings_, random_, shell_,    process_, clock_,
+                clock_,  files_,      paths_,    music_,  windows_, desktop_} {}
+
+void WebRuntime::run(WebFormView& mainView) {
+    mainView_ = &mainView;
+    mainView.window().load();
+    mainView.draw();
+    driver_.start(page::now());
+    // Frames come from requestAnimationFrame; the last argument leaves
+    // main() here, its objects alive.
+    emscripten_set_main_loop_arg(&WebRuntime::onFrame, this, 0, 1);
+    __builtin_unreachable();
+}
+
+void WebRuntime::onFrame(void* runtime) {
+    static_cast<WebRuntime*>(runtime)->frame();
+}
+
+void WebRuntime::frame() {
+    driver_.frame(page::now());
+    mainView_->draw();
+    windows_.draw();
+}
+
+}  // namespace velmo::web
