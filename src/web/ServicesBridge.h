@@ -39,4 +39,17 @@ void velmo_setting_set(const char* key, const char* value);
 // Sounds the beep, restarting one that still sounds.
 void velmo_beep();
 
+// The bytes of the music file `name` (a bare name) in a new buffer, or null
+// when there is none: the player's chosen music when there is one, else the
+// file beside the page.
+char* velmo_music_file(const char* name, std::size_t* size);
+
+// The synthesizer in the page: takes a song (copied), plays it from where it
+// stands, stops it (silencing its notes), goes back to its start, or drops it.
+void velmo_music_load(const char* data, std::size_t size);
+void velmo_music_play();
+void velmo_music_stop();
+void velmo_music_rewind();
+void velmo_music_close();
+
 }  // extern "C"

@@ -72,7 +72,9 @@ var VelmoServices = (function() {
       transaction.onabort = function() { reject(transaction.error || new Error('aborted')); };
       transaction.onerror = function(event) { event.preventDefault(); };
     });
-    storedNames.add(name);
+    if (name.charAt(0) !== '#') {
+      storedNames.add(name);
+    }
     if (!persistAsked && navigator.storage && navigator.storage.persist) {
       // Ask once, after the first file kept, that the browser never clears it.
       persistAsked = true;
@@ -198,7 +200,22 @@ var VelmoServices = (function() {
     status.id = 'velmo-files-status';
     status.setAttribute('role', 'status');
     load.addEventListener('click', function() { loadRecords(status); });
-    panel.append(download, ' ', load, ' ', status, save);
+    var chooseTune = document.createElement('button');
+    chooseTune.id = 'velmo-music-choose';
+    chooseTune.type = 'button';
+    chooseTune.textContent = '音楽ファイルを選ぶ';
+    var resetTune = document.createElement('button');
+    resetTune.id = 'velmo-music-reset';
+    resetTune.type = 'button';
+    resetTune.textContent = 'ゲームの曲に戻す';
+    var tuneStatus = document.createElement('span');
+    tuneStatus.id = 'velmo-music-status';
+    tuneStatus.setAttribute('role', 'status');
+    tuneStatus.textContent = chosenMusic === null ? '' : '音楽: ' + chosenMusic.name;
+    chooseTune.addEventListener('click', function() { chooseMusic(tuneStatus); });
+    resetTune.addEventListener('click', function() { forgetMusic(tuneStatus); });
+    panel.append(download, ' ', load, ' ', status, ' ', chooseTune, ' ', resetTune, ' ',
+        tuneStatus, save);
     document.body.appendChild(panel);
   }
 
@@ -220,6 +237,153 @@ var VelmoServices = (function() {
       pendingWordFile = files[0];
       command.click();
     });
+  }
+
+  // The synthesizer: FluidSynth built for the web (js-synthesizer) in an
+  // audio worklet, with the small General MIDI soundfont, all under music/
+  // beside the page and fetched at the first open, not with the page.
+  // Commands run one after another; when it cannot start, songs are silent.
+  var kMusicFolder = 'music/';
+  var kSoundfont = 'TimGM6mb.sf2';
+  var kMusicGain = 0.6;
+  var synthesizer = null;  // a promise of the started synthesizer
+  var musicSteps = Promise.resolve();
+  var song = null;         // the open song's bytes
+  var analyser = null;     // what the synthesizer sends out, for its level
+  var chosenMusic = null;  // {name, bytes} of the player's own MIDI file
+
+  function loadScript(src) {
+    return new Promise(function(resolve, reject) {
+      var script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = reject;
+      document.head.appendChild(script);
+    });
+  }
+
+  async function startSynthesizer() {
+    var context = ensureAudio();
+    if (context === null || !context.audioWorklet) {
+      throw new Error('no audio worklet');
+    }
+    if (typeof JSSynth === 'undefined') {
+      await loadScript(kMusicFolder + 'js-synthesizer.min.js');
+    }
+    await context.audioWorklet.addModule(kMusicFolder + 'libfluidsynth.js');
+    await context.audioWorklet.addModule(kMusicFolder + 'js-synthesizer.worklet.min.js');
+    var synth = new JSSynth.AudioWorkletNodeSynthesizer();
+    synth.init(context.sampleRate);
+    var node = synth.createAudioNode(context);
+    analyser = context.createAnalyser();
+    analyser.fftSize = 2048;
+    node.connect(context.destination);
+    node.connect(analyser);
+    var font = await fetch(kMusicFolder + kSoundfont);
+    if (!font.ok) {
+      throw new Error('no soundfont');
+    }
+    await synth.loadSFont(await font.arrayBuffer());
+    synth.setGain(kMusicGain);
+    return synth;
+  }
+
+  function musicStep(step) {
+    musicSteps = musicSteps.then(async function() {
+      if (synthesizer === null) {
+        synthesizer = startSynthesizer();
+      }
+      await step(await synthesizer);
+    }).catch(function() {});
+  }
+
+  function silence(synth) {
+    synth.stopPlayer();
+    synth.midiAllSoundsOff();
+  }
+
+  async function reloadSong(synth) {
+    silence(synth);
+    await synth.resetPlayer();
+    if (song !== null) {
+      await synth.addSMFDataToPlayer(song.slice().buffer);
+    }
+  }
+
+  var music = {
+    load: function(bytes) {
+      song = bytes;
+      musicStep(reloadSong);
+    },
+    play: function() { musicStep(function(synth) { return synth.playPlayer(); }); },
+    stop: function() { musicStep(silence); },
+    rewind: function() { musicStep(reloadSong); },
+    close: function() {
+      song = null;
+      musicStep(reloadSong);
+    },
+    // The root mean square of what the synthesizer sends out now, or -1
+    // before it has started.
+    level: function() {
+      if (analyser === null) {
+        return -1;
+      }
+      var samples = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(samples);
+      var sum = 0;
+      for (var i = 0; i < samples.length; ++i) {
+        sum += samples[i] * samples[i];
+      }
+      return Math.sqrt(sum / samples.length);
+    },
+  };
+
+  // The player's own music: kept in the page's storage, it plays in place
+  // of the game's tune from the next level on.
+  var kChosenMusicKey = '#music';
+
+  async function chooseMusic(status) {
+    var file = await chooseFile('.mid,.midi,audio/midi', 'velmo-music-file');
+    if (file === null) {
+      return;
+    }
+    var read = await fileBytes(file, 16 * 1024 * 1024);
+    if (read.error !== kNone) {
+      status.textContent = file.name + ' を読み込めませんでした。';
+      return;
+    }
+    chosenMusic = {name: file.name, bytes: read.bytes};
+    status.textContent = '音楽: ' + file.name;
+    try {
+      await putStored(kChosenMusicKey, new TextEncoder().encode(file.name + '\n'));
+      await putStored(kChosenMusicKey + 'data', read.bytes);
+    } catch (e) {
+      // Kept for this visit only.
+    }
+  }
+
+  async function forgetMusic(status) {
+    chosenMusic = null;
+    status.textContent = '音楽: ゲームの曲';
+    try {
+      await putStored(kChosenMusicKey, new Uint8Array(0));
+    } catch (e) {
+      // Nothing kept.
+    }
+  }
+
+  async function loadChosenMusic() {
+    try {
+      var name = await getStored(kChosenMusicKey);
+      if (name !== undefined && name.length > 0) {
+        var bytes = await getStored(kChosenMusicKey + 'data');
+        if (bytes !== undefined) {
+          chosenMusic = {name: new TextDecoder().decode(name).trim(), bytes: bytes};
+        }
+      }
+    } catch (e) {
+      // None kept.
+    }
   }
 
   async function acquireLock(name, waitMs) {
@@ -264,10 +428,15 @@ var VelmoServices = (function() {
         // No tune: the game plays in silence.
       }
       try {
-        (await listStored()).forEach(function(name) { storedNames.add(String(name)); });
+        (await listStored()).forEach(function(name) {
+          if (String(name).charAt(0) !== '#') {
+            storedNames.add(String(name));
+          }
+        });
       } catch (e) {
         // No storage: nothing stored yet.
       }
+      await loadChosenMusic();
       if (typeof document !== 'undefined') {
         addControls();
         acceptDrops();
@@ -326,7 +495,12 @@ var VelmoServices = (function() {
       return names.join('\n');
     },
 
-    siteFile: function(name) { return siteFiles.get(name); },
+    // The bytes to play for the music file `name`, or undefined.
+    musicFile: function(name) {
+      return chosenMusic !== null ? chosenMusic.bytes : siteFiles.get(name);
+    },
+
+    music: music,
 
     getSetting: function(key) {
       try {

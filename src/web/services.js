@@ -85,4 +85,37 @@ mergeInto(LibraryManager.library, {
   velmo_beep: function() {
     VelmoServices.beep();
   },
+
+  velmo_music_file__deps: ['malloc'],
+  velmo_music_file: function(namePtr, sizePtr) {
+    var bytes = VelmoServices.musicFile(UTF8ToString(namePtr));
+    if (bytes === undefined) {
+      return 0;
+    }
+    // A buffer even for an empty file: null means there is none.
+    var ptr = _malloc(Math.max(bytes.length, 1));
+    HEAPU8.set(bytes, ptr);
+    HEAPU32[sizePtr >> 2] = bytes.length;
+    return ptr;
+  },
+
+  velmo_music_load: function(dataPtr, size) {
+    VelmoServices.music.load(HEAPU8.slice(dataPtr, dataPtr + (size >>> 0)));
+  },
+
+  velmo_music_play: function() {
+    VelmoServices.music.play();
+  },
+
+  velmo_music_stop: function() {
+    VelmoServices.music.stop();
+  },
+
+  velmo_music_rewind: function() {
+    VelmoServices.music.rewind();
+  },
+
+  velmo_music_close: function() {
+    VelmoServices.music.close();
+  },
 });

@@ -46,7 +46,7 @@ TABLE = {
     "mididevice": LOWER | {"mididevice"},
     "mididevice/fluidsynth": LOWER | {"mididevice", "mididevice/fluidsynth", "@fluidsynth"},
     "win32": LOWER | GAME | {"win32", "@win32"},
-    "web": LOWER | GAME | {"web", "@emscripten"},
+    "web": LOWER | GAME | {"web", "mididevice", "@emscripten"},
     # The editions' programs wire their backends together.
     "qt-program": LOWER | GAME | {"qt", "mididevice", "mididevice/fluidsynth", "@qt"},
     "win32-program": LOWER | GAME | {"win32", "@win32"},

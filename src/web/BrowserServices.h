@@ -1,0 +1,39 @@
+#pragma once
+
+#include "web/WebBeeper.h"
+#include "web/WebFileSystem.h"
+#include "web/WebMci.h"
+#include "web/WebSettings.h"
+
+namespace velmo::web {
+
+// The browser's services that keep the game's files, settings and sound,
+// for the runtime to own and hand to the game in place of stand-ins.
+//
+// How a program uses them:
+// - Link velmo_web_services (src/web/services.cmake: include() it from
+//   src/web/CMakeLists.txt). It brings its link options: Asyncify, its
+//   JavaScript library (services.js) and the code run before the game
+//   (services-pre.js), which loads the tune and the list of stored files
+//   before main runs and adds the records' and the music's controls
+//   (#velmo-files) to the page.
+// - Deliver the page's events into the game through exported C functions
+//   (EMSCRIPTEN_KEEPALIVE, called directly or by ccall), not embind: a save
+//   and the word file's load suspend the export that led to them, which
+//   returns to JavaScript at once; the game's handler goes on when the
+//   browser answers. Emscripten's main loop pauses meanwhile. Other events
+//   may still come in; a second save or load then fails at once, as a busy
+//   file would.
+// - Give the menu item that loads the word file the attribute
+//   data-menu-item="user", so that a file dropped on the page loads through
+//   it (with aria-disabled="true", or disabled, while it is disabled).
+// - The site holds the game's tune as velmo-theme.mid beside index.html and
+//   the synthesizer in music/ (scripts/web-music-files.sh SITE).
+struct BrowserServices {
+    WebFileSystem files;
+    WebSettings settings;
+    WebMci mci;
+    WebBeeper beeper;
+};
+
+}  // namespace velmo::web
