@@ -187,6 +187,10 @@
       style.fontStyle = look.italic ? 'italic' : 'normal';
       style.textDecoration = look.underline ? 'underline' : 'none';
       style.color = look.fore;
+      if (look.italic && look.kind === kKindLabel) {
+        // Room for the slant of the last glyph, which its box leaves out.
+        style.paddingRight = '0.2em';
+      }
     }
     if (look.back) {
       style.background = look.back;
@@ -652,7 +656,8 @@
   // --- Start ---
 
   document.getElementById('restart').addEventListener('click', () => window.location.reload());
-  window.addEventListener('resize', fitStage);
+  // The menu bar's height, the window's size: the surface follows both.
+  new ResizeObserver(fitStage).observe(document.getElementById('stage-frame'));
 
   window.Module = {
     locateFile: (path) => path,
