@@ -2,8 +2,9 @@
 # Builds the browser edition of Velmo into one folder of static files,
 # OUTPUT_FOLDER (default build-web/site/): the page (index.html, velmo.css,
 # velmo-page.js), the game (velmo.js, velmo.wasm), its images and tune in
-# assets/, the manual (manual.html), the web app manifest and the service
-# worker that keeps it all for offline play. Prints each file's size and
+# assets/, the synthesizer and its soundfont in music/, the manual
+# (manual.html), the web app manifest and the service worker that keeps it
+# all for offline play. Prints each file's size and
 # the first load's total, compressed with gzip -9.
 #   usage: scripts/build-web.sh [OUTPUT_FOLDER]
 # Serve the folder from any static web server on localhost, for example
@@ -43,6 +44,8 @@ for name in bomb.png kigouka.png pointer.png time.png velmo.png velmo.svg velmo-
     cp "$root/assets/$name" "$site/assets/$name"
 done
 cp "$root/assets/icons/velmo-128.png" "$root/assets/icons/velmo-256.png" "$site/assets/icons/"
+# The synthesizer and the soundfont in music/.
+"$root/scripts/web-music-files.sh" "$site"
 
 # The manual: what differs in the browser, then the game's own manual.
 python3 - "$page/manual-browser.html" "$root/assets/readme.txt" "$site/manual.html" <<'PY'

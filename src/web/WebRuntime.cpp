@@ -7,8 +7,10 @@
 namespace velmo::web {
 
 WebRuntime::WebRuntime()
-    : services_{beeper_, messageBox_, settings_, random_, shell_,    process_, clock_,
-                clock_,  files_,      paths_,    music_,  windows_, desktop_} {}
+    : services_{browser_.beeper, messageBox_,   browser_.settings, random_,
+                shell_,          process_,      clock_,            clock_,
+                browser_.files,  paths_,        browser_.mci,      windows_,
+                desktop_} {}
 
 void WebRuntime::run(WebFormView& mainView) {
     mainView_ = &mainView;

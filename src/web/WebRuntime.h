@@ -4,7 +4,7 @@
 #include "platform/ClockSeededRandom.h"
 #include "platform/Runtime.h"
 #include "web/FrameDriver.h"
-#include "web/StandInServices.h"
+#include "web/BrowserServices.h"
 #include "web/WebFormView.h"
 #include "web/WebServices.h"
 #include "web/WebWindowHost.h"
@@ -44,10 +44,7 @@ class WebRuntime {
     WebDesktop desktop_;
     WebWindowHost windows_;
     ClockSeededRandom random_;
-    StandInFileSystem files_;
-    StandInSettings settings_;
-    SilentMusicDevice music_;
-    SilentBeeper beeper_;
+    BrowserServices browser_;
     Runtime services_;
     WebFormView* mainView_ = nullptr;
 };

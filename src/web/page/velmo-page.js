@@ -33,7 +33,15 @@
     if (ended) {
       return 0;
     }
-    return game().ccall(name, types[0], types.slice(1), args);
+    try {
+      return game().ccall(name, types[0], types.slice(1), args);
+    } catch (error) {
+      // 終了 leaves the program this way, from inside the call that chose it.
+      if (error && error.name === 'ExitStatus') {
+        return 0;
+      }
+      throw error;
+    }
   }
 
   // --- Scaling: the design's pixels, scaled as one to fit the window ---
@@ -348,8 +356,14 @@
   let openPath = [];
   let focusBeforeMenu = null;
 
+  // The letters of the menu's Ctrl shortcuts: the browser never sees those.
+  const shortcutLetters = new Set();
+
   function addMenu(view, index, parent, name, caption, shortcut, separator, enabled) {
     const surface = surfaces.get(view);
+    if (shortcut.startsWith('Ctrl+')) {
+      shortcutLetters.add(shortcut.slice(5));
+    }
     const item = { index, parent, name, caption, shortcut, separator, enabled, children: [] };
     surface.menus[index] = item;
     if (separator) {
@@ -596,10 +610,16 @@
       return;
     }
     const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
-    const taken = call('velmo_web_key_down', ['number', 'number', 'number', 'number'],
-      [viewOf(event.target), event.keyCode, shift]);
-    // Alt alone opens no browser menu either.
-    if (taken || event.key === 'Alt' || event.key === 'F10') {
+    // Decided before the game sees the key: a command that waits for the
+    // browser (the word file's chooser) returns before it has answered.
+    const letter = String.fromCharCode(event.keyCode);
+    if ((shift === 2 && shortcutLetters.has(letter)) || /^F([1-3]|10)$/.test(event.key)
+        || event.key === 'Alt') {
+      // Alt alone opens no browser menu either.
+      event.preventDefault();
+    }
+    if (call('velmo_web_key_down', ['number', 'number', 'number', 'number'],
+      [viewOf(event.target), event.keyCode, shift])) {
       event.preventDefault();
     }
   }, true);
