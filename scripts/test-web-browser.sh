@@ -29,10 +29,11 @@ em++ -std=c++20 -O2 -Wall -Wextra -Werror -Isrc \
     -o "$checks/storage-check.js"
 export VELMO_STORAGE_CHECK="$root/$checks"
 
-# The site, when its build script is there.
-if [[ -x scripts/build-web.sh ]]; then
+# The site: built by scripts/build-web.sh unless VELMO_SITE names one.
+if [[ -z "${VELMO_SITE:-}" ]]; then
     scripts/build-web.sh
-    export VELMO_SITE="${VELMO_SITE:-$root/build-web/site}"
+    export VELMO_SITE="$root/build-web/site"
 fi
+[[ -f "$VELMO_SITE/music/TimGM6mb.sf2" ]] || scripts/web-music-files.sh "$VELMO_SITE"
 
 exec node --test --test-concurrency=1 "$@" tests/web/chromium/

@@ -24,11 +24,10 @@ namespace velmo::web {
 //   browser answers. Emscripten's main loop pauses meanwhile. Other events
 //   may still come in; a second save or load then fails at once, as a busy
 //   file would.
-// - Give the menu item that loads the word file the attribute
-//   data-menu-item="user", so that a file dropped on the page loads through
-//   it (with aria-disabled="true", or disabled, while it is disabled).
-// - The site holds the game's tune as velmo-theme.mid beside index.html and
-//   the synthesizer in music/ (scripts/web-music-files.sh SITE).
+// - A file dropped on the page loads as the word file through the menu
+//   item with the id "menu-user" (unless its aria-disabled is "true").
+// - The site holds the game's tune as velmo-theme.mid beside index.html or
+//   in assets/, and the synthesizer in music/ (scripts/web-music-files.sh).
 struct BrowserServices {
     WebFileSystem files;
     WebSettings settings;

@@ -16,8 +16,9 @@ var VelmoServices = (function() {
   var kStore = 'files';
   var kWordFile = 'tsuser.txt';
   var kRecordFile = 'kiroku.txt';
-  // The game's own tune, beside the page.
+  // The game's own tune, beside the page or among its assets.
   var kTune = 'velmo-theme.mid';
+  var kTunePlaces = [kTune, 'assets/' + kTune];
   // The largest record file a player may load back, as the game reads it.
   var kRecordLimit = 16 * 1024 * 1024;
 
@@ -216,6 +217,12 @@ var VelmoServices = (function() {
     resetTune.addEventListener('click', function() { forgetMusic(tuneStatus); });
     panel.append(download, ' ', load, ' ', status, ' ', chooseTune, ' ', resetTune, ' ',
         tuneStatus, save);
+    // Small, in a corner of the window, over whatever the page shows there.
+    Object.assign(panel.style, {
+      position: 'fixed', right: '0', bottom: '0', zIndex: '10', padding: '2px 6px',
+      font: '12px sans-serif', color: '#ccc', background: 'rgba(0, 0, 0, 0.6)',
+    });
+    download.style.color = 'inherit';
     document.body.appendChild(panel);
   }
 
@@ -229,9 +236,8 @@ var VelmoServices = (function() {
       if (!files || files.length === 0) {
         return;
       }
-      var command = document.querySelector('[data-menu-item="user"]');
-      if (command === null || command.getAttribute('aria-disabled') === 'true' ||
-          command.disabled) {
+      var command = document.getElementById('menu-user');
+      if (command === null || command.getAttribute('aria-disabled') === 'true') {
         return;
       }
       pendingWordFile = files[0];
@@ -419,13 +425,15 @@ var VelmoServices = (function() {
   return {
     // Called before the game starts: the tune and the list of stored files.
     preload: async function() {
-      try {
-        var response = await fetch(kTune);
-        if (response.ok) {
-          siteFiles.set(kTune, new Uint8Array(await response.arrayBuffer()));
+      for (var i = 0; i < kTunePlaces.length && !siteFiles.has(kTune); ++i) {
+        try {
+          var response = await fetch(kTunePlaces[i]);
+          if (response.ok) {
+            siteFiles.set(kTune, new Uint8Array(await response.arrayBuffer()));
+          }
+        } catch (e) {
+          // Not there: without a tune the game plays in silence.
         }
-      } catch (e) {
-        // No tune: the game plays in silence.
       }
       try {
         (await listStored()).forEach(function(name) {
