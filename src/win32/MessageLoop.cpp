@@ -19,7 +19,8 @@ constexpr UINT kFallbackTimerMs = 10;
 
 }  // namespace
 
-MessageLoop::MessageLoop(bool preferHighResolution) {
+MessageLoop::MessageLoop(Win32SchedulerDriver* driver, bool preferHighResolution)
+    : driver_(driver) {
     if (preferHighResolution) {
         timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                         TIMER_ALL_ACCESS);

@@ -22,9 +22,9 @@ class Win32SchedulerDriver;
 // held driver (a modal message box) raises nothing.
 class MessageLoop {
   public:
-    // `preferHighResolution` false takes the fallback at once (for the
-    // benchmark's comparison).
-    explicit MessageLoop(bool preferHighResolution = true);
+    // Polls `driver` (if any) whenever it wakes. `preferHighResolution`
+    // false takes the fallback at once (for the benchmark's comparison).
+    explicit MessageLoop(Win32SchedulerDriver* driver = nullptr, bool preferHighResolution = true);
     ~MessageLoop();
     MessageLoop(const MessageLoop&) = delete;
     MessageLoop& operator=(const MessageLoop&) = delete;
@@ -35,8 +35,6 @@ class MessageLoop {
     // Adds a filter; the returned number removes it.
     int addFilter(Filter filter);
     void removeFilter(int id);
-
-    void setDriver(Win32SchedulerDriver* driver) { driver_ = driver; }
 
     // The program runs while one of its windows is open: the last one to
     // close ends the loop.

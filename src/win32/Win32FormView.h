@@ -12,6 +12,7 @@
 namespace velmo::win32 {
 
 class ImageLibrary;
+class MenuBar;
 class MessageLoop;
 
 // The Win32 windows of one window model. A fixed top-level window whose
@@ -37,6 +38,10 @@ class MessageLoop;
 // Left/Top are its outer position in screen twips, in both directions.
 // Closing the window (the close box, Alt+F4) runs the model's unload, then
 // the window is destroyed and onClosed runs.
+//
+// The view's code is split by job: this file's .cpp is the top-level
+// window, MenuBar the menu bar and its accelerators, ElementWindows.cpp the
+// element windows and their events, FormPainting.cpp the painting.
 //
 // The models must outlive the view, or the view must be detached first.
 class Win32FormView : private form::Window::Observer {
@@ -73,29 +78,32 @@ class Win32FormView : private form::Window::Observer {
 
   private:
     struct ElementView;
-    struct MenuView;
 
     static LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void registerClasses(HINSTANCE instance);
 
+    // The top-level window (Win32FormView.cpp).
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam);
     bool preview(MSG& message);
     // True when F10 is to open the first menu (it has an access letter, and
     // no Shift or Ctrl is held).
     bool opensFirstMenu() const;
-
     void windowChanged(form::WindowProperty property) override;
-    void elementChanged(ElementView& view, form::Property property);
-
-    void buildMenus();
-    void addMenuItems(HMENU menu, const std::vector<form::MenuItem*>& items);
-    void buildElements();
-    // Fonts, sizes and positions for the DPI of the window's monitor.
+    // Sizes for the DPI of the window's monitor, then the elements' fonts.
     void applyScale(int dpi);
     void applyPosition();
     void applyBackColour();
+    void onCommand(WPARAM wParam, LPARAM lParam);
+    void onMoved();
+    void onClose();
+    void onDestroyed();
+
+    // The element windows and their events (ElementWindows.cpp).
+    void buildElements();
+    // Fonts, sizes and positions of the elements at the current scale.
+    void scaleElements();
+    void elementChanged(ElementView& view, form::Property property);
     void layout(ElementView& view);
     // A label kept inside the client area gets the largest font, up to its
     // design size, at which its caption fits the client area's width.
@@ -103,7 +111,13 @@ class Win32FormView : private form::Window::Observer {
     int captionWidth(HFONT font, const std::wstring& caption, bool italic);
     RECT elementRect(ElementView& view);
     void invalidateLabelsAround(const RECT& area);
+    LRESULT handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam);
+    // A notification of an element's control (WM_COMMAND).
+    void onControlCommand(ElementView& view, UINT code);
+    LRESULT onControlColour(HDC dc, HWND control);
+    bool onSetCursor(HWND child, LPARAM lParam);
 
+    // Painting (FormPainting.cpp).
     void paintForm();
     void paintLabel(ElementView& view);
     void paintPicture(ElementView& view);
@@ -111,27 +125,18 @@ class Win32FormView : private form::Window::Observer {
     // (client coordinates) onto `dc`, whose origin is the client's.
     void paintScene(HDC dc, const RECT& area);
 
-    void onCommand(WPARAM wParam, LPARAM lParam);
-    LRESULT onControlColour(HDC dc, HWND control);
-    bool onSetCursor(HWND child, LPARAM lParam);
-    void onMoved();
-    void onClose();
-    void onDestroyed();
-
     form::Window& window_;
     ImageLibrary& images_;
     MessageLoop& loop_;
     FontMapper fonts_;
     HWND hwnd_ = nullptr;
-    HMENU menuBar_ = nullptr;
-    HACCEL accelerators_ = nullptr;
+    std::unique_ptr<MenuBar> menuBar_;
     HBRUSH backBrush_ = nullptr;
     DWORD style_ = 0;
     DWORD exStyle_ = 0;
     double scale_ = 1.0;  // pixels of the client area per pixel at 96 DPI
     int dpi_ = 96;
     std::vector<std::unique_ptr<ElementView>> elements_;
-    std::vector<std::unique_ptr<MenuView>> menus_;
     int filterId_ = 0;
     bool attached_ = true;
     bool positionWritten_ = false;  // the model placed the window since the view was built

@@ -69,6 +69,9 @@ PROGRAMS = {
     "src/win32/main.cpp": "win32-program",
     "src/web/main.cpp": "web-program",
 }
+# Single files that may include more than their library's row: the text
+# library's CP932 codec for Windows is built on Windows' own converters.
+FILE_EXTRAS = {"src/text/AnsiCodecWin32.cpp": {"@win32"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}
 
@@ -92,7 +95,8 @@ def allowed_for(relative: pathlib.PurePosixPath):
         return None
     top, library = parts[0], library_of("/".join(parts[1:]))
     if top == "src":
-        return TABLE.get(library)
+        row = TABLE.get(library)
+        return None if row is None else row | FILE_EXTRAS.get(text, set())
     if top in ("tests", "bench"):
         if library == "support":
             return SUPPORT
