@@ -1,40 +1,16 @@
 #include "web/FrameDriver.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace velmo::web {
 
-void FrameDriver::start(double nowMs) {
-    if (running_) {
-        return;
-    }
-    running_ = true;
-    rebase(nowMs);
-}
-
-void FrameDriver::release(double nowMs) {
-    if (holds_ == 0 || --holds_ != 0) {
-        return;
-    }
-    if (running_) {
-        rebase(nowMs);
-    }
-}
-
-void FrameDriver::frame(double nowMs) {
-    if (!running_ || holds_ > 0) {
-        return;
-    }
-    scheduler_.advanceTo(timeLineAt(nowMs), kMaxBacklogMs);
-}
-
-std::int64_t FrameDriver::timeLineAt(double nowMs) const {
-    // Whole milliseconds: an event is due once its millisecond has begun.
-    return static_cast<std::int64_t>(std::floor(nowMs - baseMs_));
-}
-
-void FrameDriver::rebase(double nowMs) {
-    baseMs_ = nowMs - static_cast<double>(scheduler_.now());
-}
+FrameDriver::FrameDriver(form::Scheduler& scheduler, ClockMs clock)
+    : line_(scheduler, [clock = std::move(clock)] {
+          // The line counts in nanoseconds; the page's clock has fractions of
+          // a millisecond.
+          return static_cast<std::int64_t>(std::llround(clock() * 1e6));
+      }) {}
 
 }  // namespace velmo::web

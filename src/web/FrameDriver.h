@@ -1,47 +1,42 @@
 #pragma once
 
-#include <cstdint>
+#include <functional>
 
+#include "form/RealTimeLine.h"
 #include "form/Scheduler.h"
 
 namespace velmo::web {
 
 // Moves a scheduler's time line along with the page's clock, one step per
-// animation frame: each frame hands in performance.now() and the scheduler
-// raises every event due up to it, so the game gets 100 ticks a second of
-// its own time whatever the display's refresh rate. Frames are never counted
-// as time. A longer gap than kMaxBacklogMs (a hidden tab, whose frames stop;
-// a stalled page) is dropped, not replayed.
+// animation frame, by the shared real-time line: each frame raises every
+// event due by the clock's time, so the game gets 100 ticks a second of its
+// own time whatever the display's refresh rate. Frames are never counted as
+// time. A longer gap than the line's 100 ms backlog (a hidden tab, whose
+// frames stop; a stalled page) is dropped, not replayed.
 class FrameDriver {
   public:
-    explicit FrameDriver(form::Scheduler& scheduler) : scheduler_(scheduler) {}
+    // Milliseconds of the page's monotonic clock (performance.now()).
+    using ClockMs = std::function<double()>;
 
-    // From the frame at `nowMs` on, the scheduler's time follows the clock.
-    void start(double nowMs);
-    void stop() { running_ = false; }
-    bool running() const { return running_; }
+    FrameDriver(form::Scheduler& scheduler, ClockMs clock);
+
+    // From now on the scheduler's time follows the clock.
+    void start() { line_.start(); }
+    void stop() { line_.stop(); }
+    bool running() const { return line_.running(); }
 
     // While held (held calls nest), frames raise no events and the time
     // that passes is not counted: the time line resumes where it stood. A
     // modal message box holds the driver.
-    void hold() { ++holds_; }
-    void release(double nowMs);
-    bool held() const { return holds_ > 0; }
+    void hold() { line_.hold(); }
+    void release() { line_.release(); }
+    bool held() const { return line_.held(); }
 
-    // One animation frame at `nowMs` (milliseconds of the page's monotonic
-    // clock): raises every event due by then.
-    void frame(double nowMs);
-
-    static constexpr std::int64_t kMaxBacklogMs = 100;
+    // One animation frame: raises every event due by the clock's time.
+    void frame() { line_.advance(); }
 
   private:
-    std::int64_t timeLineAt(double nowMs) const;
-    void rebase(double nowMs);
-
-    form::Scheduler& scheduler_;
-    double baseMs_ = 0;  // the clock's reading when the time line stood at zero
-    int holds_ = 0;
-    bool running_ = false;
+    form::RealTimeLine line_;
 };
 
 }  // namespace velmo::web

@@ -47,11 +47,18 @@ EM_JS(void, velmo_js_add_element,
           });
       });
 EM_JS(void, velmo_js_update_element,
-      (int view, int element, const char* caption, double left, double top, int visible,
-       int enabled),
+      (int view, int element, const char* caption, int left, int top, int width, int height,
+       double fontPx, int visible, int enabled),
       {
-          velmoPage.updateElement(view, element, UTF8ToString(caption), left, top, visible != 0,
-                                  enabled != 0);
+          velmoPage.updateElement(view, element, UTF8ToString(caption), left, top, width, height,
+                                  fontPx, visible != 0, enabled != 0);
+      });
+EM_JS(void, velmo_js_measure_caption,
+      (int view, int element, const char* caption, double fontPx, int* out),
+      {
+          const size = velmoPage.measureCaption(view, element, UTF8ToString(caption), fontPx);
+          HEAP32[out >> 2] = size[0];
+          HEAP32[(out >> 2) + 1] = size[1];
       });
 EM_JS(void, velmo_js_set_input_text, (int view, int element, const char* text),
       { velmoPage.setInputText(view, element, UTF8ToString(text)); });
@@ -134,10 +141,16 @@ void addElement(int view, int element, const ElementLook& look) {
                          look.pointer.c_str(), look.image.c_str(), look.width, look.height);
 }
 
-void updateElement(int view, int element, const std::string& caption, double left, double top,
-                   bool visible, bool enabled) {
-    velmo_js_update_element(view, element, caption.c_str(), left, top, visible ? 1 : 0,
-                            enabled ? 1 : 0);
+void updateElement(int view, int element, const ElementState& state) {
+    velmo_js_update_element(view, element, state.caption.c_str(), state.left, state.top,
+                            state.width, state.height, state.fontPx, state.visible ? 1 : 0,
+                            state.enabled ? 1 : 0);
+}
+
+CaptionSize measureCaption(int view, int element, const std::string& caption, double fontPx) {
+    std::array<int, 2> size{};
+    velmo_js_measure_caption(view, element, caption.c_str(), fontPx, size.data());
+    return {size[0], size[1]};
 }
 
 void setInputText(int view, int element, const std::string& text) {

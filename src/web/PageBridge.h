@@ -42,9 +42,26 @@ struct ElementLook {
     double height = 0;
 };
 void addElement(int view, int element, const ElementLook& look);
-// The changing properties of an element, applied at the next draw.
-void updateElement(int view, int element, const std::string& caption, double left, double top,
-                   bool visible, bool enabled);
+// Where an element stands and what it shows, in whole CSS pixels of the
+// design scale; `fontPx` is the size its caption is drawn at.
+struct ElementState {
+    std::string caption;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    double fontPx = 12;
+    bool visible = true;
+    bool enabled = true;
+};
+void updateElement(int view, int element, const ElementState& state);
+// The size of `caption` in element's face, weight and slant at `fontPx`, in
+// whole CSS pixels (rounded up), a slanted last glyph's overhang included.
+struct CaptionSize {
+    int width = 0;
+    int height = 0;
+};
+CaptionSize measureCaption(int view, int element, const std::string& caption, double fontPx);
 // A text box's text, at once (the player types on into what it shows).
 void setInputText(int view, int element, const std::string& text);
 void focusElement(int view, int element);

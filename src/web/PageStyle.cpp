@@ -2,15 +2,14 @@
 
 #include <array>
 #include <cstdio>
+#include <variant>
+
+#include "form/ColourPolicy.h"
 
 namespace velmo::web {
 namespace {
 
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
-
-// Ctrl+N stays with the browser (a new window); Normal takes Ctrl+B.
-constexpr char kBrowserNewWindow = 'N';
-constexpr char kNormalInTheBrowser = 'B';
 
 const std::string kProportionalGothic =
     "\"Hiragino Kaku Gothic ProN\", \"Hiragino Sans\", \"Yu Gothic UI\", \"Yu Gothic\", Meiryo, "
@@ -42,21 +41,14 @@ double pointsToCssPixels(float points) {
 }
 
 std::string cssColour(form::Colour colour) {
-    if (colour.isSystem()) {
-        switch (colour.systemColour()) {
-        case form::SystemColour::WindowText:
-            return "var(--velmo-window-text)";
-        case form::SystemColour::MenuText:
-            return "var(--velmo-menu-text)";
-        case form::SystemColour::ActiveBorder:
-            return "var(--velmo-active-border)";
-        case form::SystemColour::ButtonFace:
-            return "var(--velmo-button-face)";
-        }
+    const form::DrawnColour drawn = form::drawnColour(colour);
+    if (const auto* desktop = std::get_if<form::DesktopColour>(&drawn)) {
+        return *desktop == form::DesktopColour::WindowFrame ? "var(--velmo-window-frame)"
+                                                            : "var(--velmo-button-face)";
     }
+    const form::Colour rgb = std::get<form::Colour>(drawn);
     std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", colour.red(), colour.green(),
-                  colour.blue());
+    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", rgb.red(), rgb.green(), rgb.blue());
     return text.data();
 }
 
@@ -75,16 +67,6 @@ std::string cssFontFamily(const Text& designFamily) {
         return own + "\"HGSoeiKakupoptai\", " + kHeavyDisplay;
     }
     return own + kProportionalGothic;
-}
-
-char browserShortcutLetter(const form::MenuItem& item) {
-    const char letter = item.shortcutLetter();
-    return letter == kBrowserNewWindow ? kNormalInTheBrowser : letter;
-}
-
-std::string shortcutLabel(const form::MenuItem& item) {
-    const char letter = browserShortcutLetter(item);
-    return letter == 0 ? std::string() : std::string("Ctrl+") + letter;
 }
 
 }  // namespace velmo::web

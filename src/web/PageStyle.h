@@ -4,7 +4,6 @@
 
 #include "form/Colour.h"
 #include "form/Look.h"
-#include "form/MenuItem.h"
 
 namespace velmo::web {
 
@@ -16,20 +15,14 @@ double toCssPixels(float twips);
 // A font's point size in CSS pixels at that scale.
 double pointsToCssPixels(float points);
 
-// The CSS colour of a design colour: "#rrggbb", or the page's custom
-// property of a system colour ("var(--velmo-window-text)" and so on).
+// The CSS colour a design colour is drawn in, by the shared colour policy:
+// "#rrggbb", or the page's custom property of a desktop colour
+// ("var(--velmo-window-frame)", "var(--velmo-button-face)").
 std::string cssColour(form::Colour colour);
 
 // The CSS font-family list for a design font: the design's own family
 // first (where a player has it), then Japanese system fonts of the same
 // style on Windows, macOS and Linux.
 std::string cssFontFamily(const Text& designFamily);
-
-// The letter of a menu item's Ctrl shortcut in the browser: the design's,
-// except where the browser keeps the key for itself and never hands it to a
-// page (Ctrl+N opens a new browser window); 0 for none.
-char browserShortcutLetter(const form::MenuItem& item);
-// The shortcut as the menu shows it, "Ctrl+R"; empty for none.
-std::string shortcutLabel(const form::MenuItem& item);
 
 }  // namespace velmo::web

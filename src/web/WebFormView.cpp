@@ -1,12 +1,14 @@
 #include "web/WebFormView.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "form/CaptionedElement.h"
 #include "form/CommandButton.h"
 #include "form/Label.h"
+#include "form/LabelLayout.h"
 #include "form/TextBox.h"
-#include "web/MenuKeys.h"
+#include "web/BrowserShortcuts.h"
 #include "web/PageBridge.h"
 #include "web/PageStyle.h"
 
@@ -43,13 +45,18 @@ bool isCaptioned(const form::Element& element) {
            element.kind() == form::ElementKind::CommandButton;
 }
 
+// Design twips as whole CSS pixels of the design scale, rounded.
+int pixels(float twips) {
+    return static_cast<int>(std::lround(toCssPixels(twips)));
+}
+
 constexpr int kKeyF1 = 112;
 constexpr int kKeyF3 = 114;
 
 }  // namespace
 
 WebFormView::WebFormView(form::Window& window, const std::string& container, bool dialog)
-    : window_(window) {
+    : window_(window), menuKeys_(window.menus()) {
     page::openSurface(handle(), container, toUtf8(window.caption()),
                       toCssPixels(window.clientWidth()), toCssPixels(window.clientHeight()),
                       cssColour(window.backColour()), dialog);
@@ -133,17 +140,22 @@ void WebFormView::enterText(int element, const std::string& utf8) {
 
 bool WebFormView::keyDown(int keyCode, int shift) {
     const auto code = static_cast<std::int16_t>(keyCode);
-    const auto bits = static_cast<std::int16_t>(shift);
-    window_.keyDown(code, bits);
-    const MenuKeyAction action = menuKeyAction(window_.menus(), code, bits);
-    switch (action.kind) {
-    case MenuKeyAction::Kind::OpenMenu:
-        page::openMenu(handle(), action.menu);
+    const auto modifiers = static_cast<std::int16_t>(shift);
+    const form::MenuKey key = menuKeys_.decide(designKeyCode(code, modifiers), modifiers);
+    if (key.raisesKeyDown()) {
+        window_.keyDown(code, modifiers);
+    }
+    switch (key.action) {
+    case form::MenuKeyAction::OpenMenu:
+        page::openMenu(handle(), static_cast<int>(key.menu));
         return true;
-    case MenuKeyAction::Kind::Command:
-        action.item->click();
+    case form::MenuKeyAction::RunShortcut:
+        key.item->click();
         return true;
-    case MenuKeyAction::Kind::None:
+    case form::MenuKeyAction::AltAlone:
+    case form::MenuKeyAction::DisabledShortcut:
+        return true;
+    case form::MenuKeyAction::Pass:
         break;
     }
     // F1 to F3 are the game's: not the browser's help or search.
@@ -207,11 +219,47 @@ void WebFormView::ElementBinding::draw() {
         return;
     }
     dirty_ = false;
-    const std::string caption =
-        isCaptioned(element_) ? toUtf8(static_cast<form::CaptionedElement&>(element_).caption())
-                              : std::string();
-    page::updateElement(view_.handle(), index_, caption, toCssPixels(element_.left()),
-                        toCssPixels(element_.top()), element_.visible(), element_.enabled());
+    page::ElementState state;
+    state.left = pixels(element_.left());
+    state.top = pixels(element_.top());
+    state.width = pixels(element_.width());
+    state.height = pixels(element_.height());
+    state.fontPx = pointsToCssPixels(element_.look().pointSize);
+    state.visible = element_.visible();
+    state.enabled = element_.enabled();
+    if (isCaptioned(element_)) {
+        state.caption = toUtf8(static_cast<form::CaptionedElement&>(element_).caption());
+    }
+    if (element_.kind() == form::ElementKind::Label) {
+        layOutLabel(state);
+    }
+    page::updateElement(view_.handle(), index_, state);
+}
+
+void WebFormView::ElementBinding::layOutLabel(page::ElementState& state) {
+    const form::Look& look = element_.look();
+    const int clientWidth = pixels(view_.window().clientWidth());
+    if (state.caption != laidOutCaption_ || laidOutPoints_ == 0) {
+        const auto measure = [this, &state](float points) {
+            return page::measureCaption(view_.handle(), index_, state.caption,
+                                        pointsToCssPixels(points));
+        };
+        laidOutCaption_ = state.caption;
+        laidOutPoints_ = look.keepInside
+                             ? form::fittingPointSize(
+                                   look.pointSize, clientWidth,
+                                   [&measure](float points) { return measure(points).width; })
+                             : look.pointSize;
+        laidOutSize_ = measure(laidOutPoints_);
+    }
+    const form::PixelRect rect =
+        form::labelRect(look, {state.left, state.top, state.width, state.height},
+                        {laidOutSize_.width, laidOutSize_.height}, clientWidth);
+    state.left = rect.left;
+    state.top = rect.top;
+    state.width = rect.width;
+    state.height = rect.height;
+    state.fontPx = pointsToCssPixels(laidOutPoints_);
 }
 
 WebFormView::MenuBinding::MenuBinding(WebFormView& view, form::MenuItem& item, int index)

@@ -6,7 +6,9 @@
 
 #include "form/Element.h"
 #include "form/MenuItem.h"
+#include "form/MenuKeys.h"
 #include "form/Window.h"
+#include "web/PageBridge.h"
 
 namespace velmo::web {
 
@@ -39,8 +41,9 @@ class WebFormView : private form::Window::Observer {
     // Committed text of a text box (never a composition still running).
     void enterText(int element, const std::string& utf8);
     // A key press that no composition took, before the focused element
-    // sees it; true when the page must keep it from the browser (a menu key,
-    // F1 to F3).
+    // sees it, decided by the shared menu keys (with the browser's Ctrl+B
+    // for Ctrl+N); true when the page must keep it from the browser (a menu
+    // key, F1 to F3).
     bool keyDown(int keyCode, int shift);
     void menuClick(int item);
     // The player closed a dialog's surface: the window unloads; its host
@@ -60,10 +63,18 @@ class WebFormView : private form::Window::Observer {
         form::Element& element() { return element_; }
 
       private:
+        // A label's rectangle and point size by the shared label rules,
+        // from its caption as the page measures it.
+        void layOutLabel(page::ElementState& state);
+
         WebFormView& view_;
         form::Element& element_;
         int index_;
         bool dirty_ = true;
+        // The caption last laid out, and its point size and size there.
+        std::string laidOutCaption_;
+        float laidOutPoints_ = 0;
+        page::CaptionSize laidOutSize_;
     };
 
     class MenuBinding : public form::MenuItem::Observer {
@@ -86,6 +97,7 @@ class WebFormView : private form::Window::Observer {
     ElementBinding* binding(int element);
 
     form::Window& window_;
+    form::MenuKeys menuKeys_;
     std::vector<std::unique_ptr<ElementBinding>> elements_;
     std::vector<std::unique_ptr<MenuBinding>> menus_;
     bool closeRequested_ = false;

@@ -16,7 +16,7 @@ void WebRuntime::run(WebFormView& mainView) {
     mainView_ = &mainView;
     mainView.window().load();
     mainView.draw();
-    driver_.start(page::now());
+    driver_.start();
     // Frames come from requestAnimationFrame; the last argument leaves
     // main() here, its objects alive.
     emscripten_set_main_loop_arg(&WebRuntime::onFrame, this, 0, 1);
@@ -28,7 +28,7 @@ void WebRuntime::onFrame(void* runtime) {
 }
 
 void WebRuntime::frame() {
-    driver_.frame(page::now());
+    driver_.frame();
     mainView_->draw();
     windows_.draw();
 }

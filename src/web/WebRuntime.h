@@ -4,6 +4,7 @@
 #include "platform/ClockSeededRandom.h"
 #include "platform/Runtime.h"
 #include "web/FrameDriver.h"
+#include "web/PageBridge.h"
 #include "web/BrowserServices.h"
 #include "web/WebFormView.h"
 #include "web/WebServices.h"
@@ -35,7 +36,7 @@ class WebRuntime {
     void frame();
 
     form::Scheduler scheduler_;
-    FrameDriver driver_{scheduler_};
+    FrameDriver driver_{scheduler_, page::now};
     WebMessageBox messageBox_{driver_};
     WebShell shell_;
     WebEndOfGame process_;

@@ -9,7 +9,7 @@ namespace velmo::web {
 void WebMessageBox::showError(const Text& message) {
     driver_.hold();
     page::alertMessage(toUtf8(message));
-    driver_.release(page::now());
+    driver_.release();
 }
 
 bool WebShell::openDocument(const Text& /*folder*/, const Text& fileName) {

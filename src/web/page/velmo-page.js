@@ -174,9 +174,6 @@
       if (look.centred) {
         element.classList.add('centred');
       }
-      if (look.autoSize) {
-        element.classList.add('auto');
-      }
       if (look.clickable) {
         element.classList.add('clickable');
         element.setAttribute('role', 'button');
@@ -206,46 +203,51 @@
     if (look.pointer) {
       style.cursor = 'url("assets/' + look.pointer + '") 0 0, pointer';
     }
-    if (!(look.kind === kKindLabel && look.autoSize) && look.kind !== kKindPicture) {
+    if (look.kind === kKindTextBox || look.kind === kKindButton) {
       style.width = look.width + 'px';
-      style.minHeight = look.height + 'px';
-      if (look.kind !== kKindLabel) {
-        style.height = look.height + 'px';
-      }
+      style.height = look.height + 'px';
     }
-    surface.elements[index] = { element, look, left: 0, caption: null };
+    surface.elements[index] = { element, look, caption: null };
     surface.client.append(element);
   }
 
-  // A self-sizing caption that must stay inside the window: drawn smaller
-  // where it is wider than the window, moved left where it would cross the
-  // right edge.
-  function keepInside(surface, item) {
-    const element = item.element;
-    element.style.fontSize = item.look.fontPx + 'px';
-    let width = element.offsetWidth;
-    if (width > surface.width) {
-      let size = item.look.fontPx * surface.width / width;
-      for (; size > 1; size -= 0.25) {
-        element.style.fontSize = size + 'px';
-        width = element.offsetWidth;
-        if (width <= surface.width) {
-          break;
-        }
-      }
+  // Measures captions in an element's face, outside the scaled surface.
+  let measurer = null;
+
+  function measureCaption(view, index, caption, fontPx) {
+    const element = surfaces.get(view).elements[index].element;
+    if (!measurer) {
+      measurer = document.createElement('div');
+      measurer.className = 'velmo-measure';
+      measurer.setAttribute('aria-hidden', 'true');
+      document.body.append(measurer);
     }
-    const left = Math.max(0, Math.min(item.left, surface.width - width));
-    element.style.left = left + 'px';
+    const from = element.style;
+    const style = measurer.style;
+    style.fontFamily = from.fontFamily;
+    style.fontWeight = from.fontWeight;
+    style.fontStyle = from.fontStyle;
+    style.textDecoration = from.textDecoration;
+    style.paddingRight = from.paddingRight;
+    style.fontSize = fontPx + 'px';
+    measurer.textContent = caption;
+    const box = measurer.getBoundingClientRect();
+    return [caption ? Math.ceil(box.width) : 0, Math.ceil(box.height)];
   }
 
-  function updateElement(view, index, caption, left, top, visible, enabled) {
+  function updateElement(view, index, caption, left, top, width, height, fontPx, visible, enabled) {
     const surface = surfaces.get(view);
     const item = surface.elements[index];
     const element = item.element;
-    item.left = left;
-    element.style.left = left + 'px';
-    element.style.top = top + 'px';
+    const style = element.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
     element.hidden = !visible;
+    if (item.look.kind === kKindLabel) {
+      style.width = width + 'px';
+      style.height = height + 'px';
+      style.fontSize = fontPx + 'px';
+    }
     if (item.look.kind === kKindLabel || item.look.kind === kKindButton) {
       if (item.caption !== caption) {
         item.caption = caption;
@@ -258,9 +260,6 @@
       if (wasFocused && !enabled) {
         focusGame();
       }
-    }
-    if (visible && item.look.kind === kKindLabel && item.look.autoSize && item.look.keepInside) {
-      keepInside(surface, item);
     }
   }
 
@@ -669,7 +668,7 @@
 
   window.velmoPage = {
     openSurface, closeSurface, setBackground, setCaption, addElement, updateElement,
-    setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
+    measureCaption, setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
     openInNewTab, showEnded, localeText,
   };
 

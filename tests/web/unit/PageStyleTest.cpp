@@ -17,7 +17,7 @@ TEST(PageStyle, DesignUnitsBecomeCssPixelsAtNinetySixDotsPerInch) {
     EXPECT_DOUBLE_EQ(pointsToCssPixels(95.25F), 127.0);
 }
 
-TEST(PageStyle, ColoursAreExactOrTheSystemsOwn) {
+TEST(PageStyle, ColoursAreExactAndThePlayScreensSystemColoursBlack) {
     const struct {
         form::Colour colour;
         const char* css;
@@ -26,9 +26,9 @@ TEST(PageStyle, ColoursAreExactOrTheSystemsOwn) {
         {form::Colour::rgb(0, 0, 0), "#000000"},
         {form::Colour::rgb(1, 2, 3), "#010203"},
         {form::Colour::rgb(255, 255, 255), "#ffffff"},
-        {form::Colour::system(form::SystemColour::WindowText), "var(--velmo-window-text)"},
-        {form::Colour::system(form::SystemColour::MenuText), "var(--velmo-menu-text)"},
-        {form::Colour::system(form::SystemColour::ActiveBorder), "var(--velmo-active-border)"},
+        {form::Colour::system(form::SystemColour::WindowText), "#000000"},
+        {form::Colour::system(form::SystemColour::MenuText), "#000000"},
+        {form::Colour::system(form::SystemColour::ActiveBorder), "var(--velmo-window-frame)"},
         {form::Colour::system(form::SystemColour::ButtonFace), "var(--velmo-button-face)"},
     };
     for (const auto& c : cases) {
@@ -53,17 +53,6 @@ TEST(PageStyle, EveryDesignFontHasItsOwnNameFirstAndAJapaneseFallback) {
         EXPECT_EQ(family.rfind("\"" + toUtf8(c.design) + "\", ", 0), 0U);
         EXPECT_NE(family.find(c.windowsName), std::string::npos);
         EXPECT_NE(family.find(c.linuxFallback), std::string::npos);
-    }
-}
-
-TEST(PageStyle, ShortcutsShownInTheMenu) {
-    const struct {
-        char design;
-        const char* shown;
-    } cases[] = {{'R', "Ctrl+R"}, {'N', "Ctrl+B"}, {'X', "Ctrl+X"}, {0, ""}};
-    for (const auto& c : cases) {
-        const form::MenuItem item("item", u"item", c.design);
-        EXPECT_EQ(shortcutLabel(item), c.shown);
     }
 }
 
