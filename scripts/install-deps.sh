@@ -53,8 +53,9 @@ windows=(
 )
 web=(
     # Emscripten (on clang 14) for the browser edition, and Chromium with its
-    # driver to run its tests headless
-    emscripten chromium chromium-driver
+    # driver to run its tests headless, driven from Node.js by the npm
+    # packages that package-lock.json pins
+    emscripten chromium chromium-driver nodejs
 )
 
 groups=("$@")
@@ -74,6 +75,10 @@ for group in "${groups[@]}"; do
     esac
 done
 mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
+# npm comes with Node.js from elsewhere; Debian's Node.js has it apart.
+case " ${packages[*]} " in
+    *" nodejs "*) command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
