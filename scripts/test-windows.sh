@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows edition's part of scripts/test.sh, one step per call: a
 # cross-build with warnings as errors, its unit tests under Wine, the
-# whole-program tests under Wine on Xvfb, the tick-rate benchmark under
-# Wine, and the packages (portable zip and installer).
+# whole-program tests under Wine on Xvfb, the benchmarks under Wine (the
+# tick rate, and the wake-ups of the title at rest beside a bare window),
+# and the packages (portable zip and installer).
 #   usage: scripts/test-windows.sh build|unit|desktop|bench|packages
 # The build lies in build-test-windows/, the packages' build and output in
 # build-test-windows/release/.
@@ -43,7 +44,9 @@ desktop)
     ctest --test-dir "$build" -L desktop --output-on-failure --parallel 1 --timeout 600
     ;;
 bench)
-    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3
+    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3 &&
+        "$root/bench/win32/idle_wakeups.sh" "$build/velmo.exe" \
+            "$build/bench/win32/velmo_win32_idle_window.exe" 10 3
     ;;
 packages)
     VELMO_WINDOWS_BUILD="$build/release" VELMO_JOBS="$jobs" \
