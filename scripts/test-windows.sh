@@ -3,7 +3,8 @@
 # cross-build with warnings as errors (the CMake preset windows), its unit
 # tests under Wine (ctest label unit), the form view's tests and the
 # whole-program tests under Wine on Xvfb (view, desktop: wine.window,
-# wine.normal_level), the tick-rate benchmark under Wine, and the packages
+# wine.normal_level), the benchmarks under Wine (the tick rate, and the
+# wake-ups of the title at rest beside a bare window), and the packages
 # (portable zip and installer, the preset windows-release).
 #   usage: scripts/test-windows.sh build|unit|view|desktop|bench|packages
 # The build lies in build-test-windows/, the packages' build and output in
@@ -45,7 +46,9 @@ desktop)
     ctest --test-dir "$build" -L desktop --output-on-failure --parallel 1 --timeout 600
     ;;
 bench)
-    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3
+    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3 &&
+        "$root/bench/win32/idle_wakeups.sh" "$build/velmo.exe" \
+            "$build/bench/win32/velmo_win32_idle_window.exe" 10 3
     ;;
 packages)
     VELMO_WINDOWS_BUILD="$build/release" VELMO_JOBS="$jobs" \

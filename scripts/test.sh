@@ -209,7 +209,7 @@ if step "Windows build" scripts/test-windows.sh build; then
     step "Windows unit tests (Wine)" scripts/test-windows.sh unit
     step "Windows view tests (Wine)" scripts/test-windows.sh view
     step "Windows desktop tests (Wine)" scripts/test-windows.sh desktop
-    step "Windows tick benchmark (Wine)" scripts/test-windows.sh bench
+    step "Windows benchmarks (Wine)" scripts/test-windows.sh bench
 else
     skipped "Windows tests" "the Windows build failed"
 fi
