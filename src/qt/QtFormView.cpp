@@ -321,8 +321,9 @@ bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
     const form::MenuKey menuKey = menuKeys_.decide(keyCode(*key), chordBits(*key));
     if (type == QEvent::ShortcutOverride) {
         // A line edit claims some Ctrl+letter keys for editing (Ctrl+X cuts,
-        // Ctrl+U and Ctrl+H delete); the menu's own shortcuts win over it,
-        // and its action runs without a key press.
+        // Ctrl+U and Ctrl+H delete); the menu's own shortcuts win over it.
+        // An enabled one's action then runs without a key press; a disabled
+        // one comes back as a key press (below).
         if (menuKey.action == form::MenuKeyAction::RunShortcut ||
             menuKey.action == form::MenuKeyAction::DisabledShortcut) {
             key->ignore();

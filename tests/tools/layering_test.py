@@ -56,6 +56,10 @@ class LayeringTest(unittest.TestCase):
             ("tests/fuzz/PlantedFuzz.cpp", "#include <fluidsynth.h>", False),
             ("tests/fuzz/PlantedFuzz.cpp", '#include "mididevice/fluidsynth/FluidMidiDevice.h"', False),
             ("tests/fuzz/PlantedFuzz.cpp", '#include "qt/QtFileSystem.h"', False),
+            ("src/web/Planted.cpp", "#include <emscripten/html5.h>", True),
+            ("src/web/main.cpp", '#include "play/Form1.h"', True),
+            ("src/play/Planted.cpp", "#include <emscripten.h>", False),
+            ("src/web/Planted.cpp", '#include "qt/QtText.h"', False),
         ]
         for relative, include, allowed in cases:
             with self.subTest(file=relative, include=include), \
