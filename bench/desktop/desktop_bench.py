@@ -250,8 +250,10 @@ class Screen:
         self.display.flush()
         self.event_code = self.display.extension_event.DamageNotify
 
-    def read(self, timeout):
-        """Damage reports that arrive within `timeout` s: [(time, x, y, w, h)]."""
+    def read(self, timeout, server_time=False):
+        """Damage reports that arrive within `timeout` s: [(time, x, y, w, h)],
+        timed when they are read, or with `server_time` at the X server's
+        time of the drawing (milliseconds of the same monotonic clock)."""
         found = []
         if self.display.pending_events() == 0:
             ready = select.select([self.display.fileno()], [], [], max(timeout, 0))[0]
@@ -262,7 +264,15 @@ class Screen:
             event = self.display.next_event()
             if event.type == self.event_code:
                 area = event.area
-                found.append((now, area.x, area.y, area.width, area.height))
+                stamp = now
+                if server_time:
+                    # The server's 32-bit millisecond clock, unwrapped near now.
+                    wrap = 2 ** 32
+                    base = int(now * 1000) - int(now * 1000) % wrap
+                    stamp = (base + event.timestamp) / 1000.0
+                    if stamp > now + 1:
+                        stamp -= wrap / 1000.0
+                found.append((stamp, area.x, area.y, area.width, area.height))
         return found
 
     def drain(self, seconds):
@@ -334,27 +344,38 @@ class Screen:
 
 
 def first_painted_frame(session, screen, args, name, cwd, env, timeout=30):
-    """(ms to the first painted frame from the pixels, ms to the first damage
-    report): the program is started, its new top-level window found and its
-    pixels read until they show its content."""
+    """(ms to the first painted frame, ms to the first damage report, ms of
+    CPU time that the process had used when its pixels were seen): the
+    program is started and its new top-level window found; after each report
+    of drawing its pixels are read back, and the frame counts as painted at
+    the X server's time of the first report after which they show the
+    program's content. (Reading the pixels takes some 15 ms; the server's
+    times of the reports keep the measurement to the millisecond.)"""
     before = set(screen.top_windows())
     screen.drain(0.05)
     started = time.monotonic()
     process = session.start(args, name, cwd=cwd, env=env)
     damaged = None
     painted = None
+    cpu = None
     box = None
+    candidate = None  # the first report since the pixels were last read
     end = started + timeout
     while time.monotonic() < end and painted is None:
-        for stamp, _, _, width, height in screen.read(0.002):
-            if damaged is None and width * height >= 100 * 100:
-                damaged = stamp
+        fresh = [stamp for stamp, _, _, width, height in screen.read(0.002, server_time=True)
+                 if width * height >= 100 * 100]
+        if fresh:
+            damaged = damaged or fresh[0]
+            candidate = candidate or fresh[0]
         if box is None:
-            fresh = [geometry for window, geometry in screen.top_windows().items()
-                     if window not in before]
-            box = fresh[0] if fresh else None
-        if box is not None and screen.shows_content(box):
-            painted = time.monotonic()
+            windows = [geometry for window, geometry in screen.top_windows().items()
+                       if window not in before]
+            box = windows[0] if windows else None
+        if box is not None and candidate is not None:
+            if screen.shows_content(box):
+                painted = candidate
+                cpu = cpu_ns(process.pid)
+            candidate = None
         if process.poll() is not None:
             break
     session.stop(process)
@@ -363,7 +384,7 @@ def first_painted_frame(session, screen, args, name, cwd, env, timeout=30):
     def since(stamp):
         return None if stamp is None else (stamp - started) * 1000.0
 
-    return since(painted), since(damaged)
+    return since(painted), since(damaged), None if cpu is None else cpu / 1e6
 
 
 # -------------------------------------------------------------------- frames
@@ -539,14 +560,21 @@ def spread(values, unit, digits=1):
 
 
 def measure_start_up(session, screen, args, folder, reps, figures):
+    """The game beside a bare window showing a caption in the toolkit's
+    default (Latin) font, and beside one whose caption is Japanese: the
+    second pays, as the game does, for finding a font with Japanese glyphs."""
     for _ in range(reps):
-        base_pixels, base_damage = first_painted_frame(
-            session, screen, [args.baseline], "baseline", folder, session.home("start-base"))
-        game_pixels, game_damage = first_painted_frame(
+        bare, bare_damage, bare_cpu = first_painted_frame(
+            session, screen, [args.baseline, "--caption", "Qt baseline"], "baseline", folder,
+            session.home("start-base"))
+        japanese, _, _ = first_painted_frame(session, screen, [args.baseline], "baseline",
+                                             folder, session.home("start-base"))
+        game, game_damage, game_cpu = first_painted_frame(
             session, screen, [args.game], "game", folder, session.home("start-game"))
-        figures.add("exec to first painted frame (pixels)", "ms", game_pixels, base_pixels,
-                    "≤ 1.1×")
-        figures.add("exec to first damage report", "ms", game_damage, base_damage)
+        figures.add("exec to first painted frame", "ms", game, bare, "≤ 1.1×")
+        figures.add("  the same, vs a Japanese caption", "ms", game, japanese)
+        figures.add("  exec to first damage report", "ms", game_damage, bare_damage)
+        figures.add("  CPU time to the first painted frame", "ms", game_cpu, bare_cpu)
 
 
 def measure_title(session, screen, args, folder, seconds, figures):

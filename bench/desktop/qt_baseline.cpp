@@ -4,8 +4,9 @@
 // each one pixel down every 10 ms (one precise QTimer), so that every tick
 // puts a frame on the screen, as the game does for the words of a level;
 // without it the window only shows itself and waits. --at X,Y places the
-// window, so that it can run beside the game on one screen.
-//   usage: velmo_qt_baseline [--move N] [--at X,Y]
+// window, so that it can run beside the game on one screen; --caption TEXT
+// gives the labels another caption than the Japanese word.
+//   usage: velmo_qt_baseline [--move N] [--at X,Y] [--caption TEXT]
 
 #include <QApplication>
 #include <QLabel>
@@ -32,6 +33,10 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QApplication::arguments();
     const int movers = optionValue(arguments, QStringLiteral("--move")).toInt();
     const QStringList at = optionValue(arguments, QStringLiteral("--at")).split(QLatin1Char(','));
+    QString caption = optionValue(arguments, QStringLiteral("--caption"));
+    if (caption.isEmpty()) {
+        caption = QStringLiteral("うさぎ");
+    }
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Qt baseline"));
@@ -50,7 +55,7 @@ int main(int argc, char* argv[]) {
     std::vector<std::unique_ptr<QLabel>> labels;
     const int count = movers > 0 ? movers : 1;
     for (int i = 0; i < count; ++i) {
-        auto label = std::make_unique<QLabel>(QStringLiteral("うさぎ"), &window);
+        auto label = std::make_unique<QLabel>(caption, &window);
         QFont font = label->font();
         font.setPointSize(count > 1 ? 20 : 36);
         font.setBold(true);
