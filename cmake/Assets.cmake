@@ -31,7 +31,7 @@ endforeach()
 velmo_copy_to_build(${velmo_assets_dir}/readme.txt ${CMAKE_BINARY_DIR}/readme.txt)
 velmo_copy_to_build(${velmo_assets_dir}/${velmo_tune} ${CMAKE_BINARY_DIR}/assets/${velmo_tune})
 
-configure_file(${PROJECT_SOURCE_DIR}/scripts/velmo-launch ${CMAKE_BINARY_DIR}/velmo-launch
+configure_file(${PROJECT_SOURCE_DIR}/src/qt/velmo-launch.in ${CMAKE_BINARY_DIR}/velmo-launch
   @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                    WORLD_READ WORLD_EXECUTE)

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QString>
 
-#include "fluidsynth/EngineModule.h"
-#include "fluidsynth/FluidMidiDevice.h"
+#include "mididevice/fluidsynth/EngineModule.h"
+#include "mididevice/fluidsynth/FluidMidiDevice.h"
 #include "platform/SettingsStore.h"
 #include "play/Form1.h"
 #include "qt/CommandLine.h"
@@ -25,14 +25,14 @@ namespace {
 // The music device on FluidSynth, with the player's own soundfont if the
 // settings name one.
 std::unique_ptr<velmo::MciInterface> makeMusic(velmo::SettingsStore& settings) {
-    velmo::fluidsynth::FluidMidiOptions options;
+    velmo::mididevice::fluidsynth::FluidMidiOptions options;
     options.soundfont = velmo::toUtf8(settings.getSetting(
         velmo::settings::kApp, velmo::settings::kMusicSection, velmo::settings::kSoundFontKey, {}));
     // FluidSynth is loaded at the first song, from the game's module folder.
     options.engineModule =
-        velmo::qt::findModule(QString::fromLatin1(velmo::fluidsynth::kEngineModuleName))
+        velmo::qt::findModule(QString::fromLatin1(velmo::mididevice::fluidsynth::kEngineModuleName))
             .toStdString();
-    return std::make_unique<velmo::fluidsynth::FluidMidiDevice>(options);
+    return std::make_unique<velmo::mididevice::fluidsynth::FluidMidiDevice>(options);
 }
 
 }  // namespace

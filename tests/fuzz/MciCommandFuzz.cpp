@@ -10,15 +10,15 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "fluidsynth/MciCommand.h"
-#include "fluidsynth/MciError.h"
+#include "mididevice/MciCommand.h"
+#include "mididevice/MciError.h"
 
 namespace velmo::fuzz {
 namespace {
 
-using fluidsynth::MciCommand;
-using fluidsynth::MciVerb;
-namespace mcierror = fluidsynth::mcierror;
+using mididevice::MciCommand;
+using mididevice::MciVerb;
+namespace mcierror = mididevice::mcierror;
 
 bool isKnownError(unsigned error) {
     constexpr std::array kErrors{mcierror::kUnrecognizedKeyword,  mcierror::kUnrecognizedCommand,

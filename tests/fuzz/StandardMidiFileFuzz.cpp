@@ -9,12 +9,12 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "fluidsynth/StandardMidiFile.h"
+#include "mididevice/StandardMidiFile.h"
 
 namespace velmo::fuzz {
 namespace {
 
-using fluidsynth::StandardMidiFile;
+using mididevice::StandardMidiFile;
 
 // The slowest tempo a set-tempo event can give, in microseconds a quarter.
 constexpr std::int64_t kSlowestTempo = 0xFFFFFF;

@@ -2,8 +2,9 @@
 """Checks which libraries each part of the tree may include.
 
 Every first-party source file belongs to one library (its folder under src/,
-or the program row of an edition's main.cpp); tests and benchmarks belong to
-the library of their folder. The table below says which project libraries
+a nested library folder such as src/mididevice/fluidsynth, or the program row
+of an edition's main.cpp); tests and benchmarks belong to the library of
+their folder. The table below says which project libraries
 and which outside interfaces each may include. An include of anything else
 is reported with its file and line, and the check fails.
 
@@ -39,10 +40,13 @@ TABLE = {
     "menus": LOWER | {"menus"},
     "play": LOWER | GAME,
     "qt": LOWER | GAME | {"qt", "@qt"},
-    "fluidsynth": LOWER | {"fluidsynth", "@fluidsynth"},
+    # The music device: its toolkit-free part, and the FluidSynth binding
+    # inside it, the one library that may include FluidSynth.
+    "mididevice": LOWER | {"mididevice"},
+    "mididevice/fluidsynth": LOWER | {"mididevice", "mididevice/fluidsynth", "@fluidsynth"},
     "win32": LOWER | GAME | {"win32", "@win32"},
     # The editions' programs wire their backends together.
-    "qt-program": LOWER | GAME | {"qt", "fluidsynth", "@qt"},
+    "qt-program": LOWER | GAME | {"qt", "mididevice", "mididevice/fluidsynth", "@qt"},
     "win32-program": LOWER | GAME | {"win32", "@win32"},
 }
 # Test and benchmark folders: their library's row, the test doubles and the
@@ -53,11 +57,22 @@ SUPPORT = LOWER | {"support", "@gtest"}
 # Test folders that mirror no library: the fuzz targets drive the toolkit-free
 # layers, the game and the music device's own parsers, with no toolkit,
 # backend interface or test framework.
-TEST_ONLY = {"fuzz": LOWER | GAME | {"fluidsynth", "support"}}
+TEST_ONLY = {"fuzz": LOWER | GAME | {"mididevice", "support"}}
+# Libraries that live in a folder inside another library's folder.
+NESTED = ("mididevice/fluidsynth",)
 
 PROGRAMS = {"src/qt/main.cpp": "qt-program", "src/win32/main.cpp": "win32-program"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}
+
+
+def library_of(path: str) -> str:
+    """The library a path below src/ (or tests/, bench/) names: its first
+    folder, or the nested library folder it lies in."""
+    for nested in NESTED:
+        if path.startswith(nested + "/"):
+            return nested
+    return path.split("/", 1)[0]
 
 
 def allowed_for(relative: pathlib.PurePosixPath):
@@ -68,7 +83,7 @@ def allowed_for(relative: pathlib.PurePosixPath):
         return TABLE[PROGRAMS[text]]
     if len(parts) < 3:
         return None
-    top, library = parts[0], parts[1]
+    top, library = parts[0], library_of("/".join(parts[1:]))
     if top == "src":
         return TABLE.get(library)
     if top in ("tests", "bench"):
@@ -85,8 +100,8 @@ def classify(kind: str, header: str, known: set):
     """The library or interface an include names; None for the standard
     library, the C and POSIX headers and a file beside the includer."""
     if kind == '"':
-        first = header.split("/", 1)[0]
-        return first if "/" in header and first in known else None
+        library = library_of(header)
+        return library if "/" in header and library in known else None
     for name, pattern in INTERFACES.items():
         if pattern.match(header):
             return "@" + name

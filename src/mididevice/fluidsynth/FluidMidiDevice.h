@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mididevice/fluidsynth/FluidMidiOptions.h"
+#include "platform/MciInterface.h"
+
+namespace velmo::mididevice {
+class SongPlayback;
+class SynthEngine;
+struct MciCommand;
+}  // namespace velmo::mididevice
+
+namespace velmo::mididevice::fluidsynth {
+
+// The MIDI sequencer behind the command-string interface, on FluidSynth.
+//
+// Commands: open "<path>" alias <name>, play, pause, resume, stop,
+// seek <name> to start, status <name> mode (replies "playing", "paused" or
+// "stopped"), close. One file is open at a time. A song that has played to
+// its last event reads as stopped at once; play leaves it there until it is
+// sought back to the start, which also restores its initial tempo.
+//
+// The synthesizer and the soundfont are set up on the first open, not
+// before; FluidSynth itself is loaded then too (EngineModule.h). Without a
+// sound output, a soundfont or the engine module every command behaves the
+// same, silently (see FluidMidiOptions), and nothing is ever printed.
+//
+// Commands come from one thread; the audio driver renders on its own.
+class FluidMidiDevice final : public MciInterface {
+  public:
+    explicit FluidMidiDevice(FluidMidiOptions options = {});
+    ~FluidMidiDevice() override;
+    FluidMidiDevice(const FluidMidiDevice&) = delete;
+    FluidMidiDevice& operator=(const FluidMidiDevice&) = delete;
+
+    unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
+
+    // With startAudioDriver false: synthesizes `frames` stereo frames at
+    // kSampleRate, interleaved left and right, into `out` (2 * frames
+    // floats), and so advances a playing song by that much. Returns false
+    // and leaves `out` alone when there is nothing to render: a driver or
+    // the silent mode is in use, or nothing was opened yet.
+    bool render(float* out, std::size_t frames);
+
+    // How sound is made, as settled by the first open.
+    enum class Sound {
+        NotStarted,   // nothing opened yet
+        Synthesized,  // FluidSynth with a soundfont
+        Silent,       // no driver or no soundfont: songs keep time only
+    };
+    Sound sound() const;
+
+    static constexpr int kSampleRate = 44100;
+
+  private:
+    enum class Mode { Stopped, Playing, Paused };
+    struct Song {
+        std::string alias;
+        Mode mode = Mode::Stopped;
+        std::unique_ptr<SongPlayback> playback;
+    };
+
+    unsigned open(const MciCommand& command);
+    unsigned status(char* reply, std::size_t replyCapacity);
+    void startEngine();
+    // Turns a playing song that has reached its end into a stopped one.
+    void noticeEnd();
+
+    FluidMidiOptions options_;
+    bool engineStarted_ = false;
+    std::unique_ptr<SynthEngine> engine_;  // null while not started, and when silent
+    std::optional<Song> song_;             // destroyed before the engine
+};
+
+}  // namespace velmo::mididevice::fluidsynth
