@@ -11,9 +11,10 @@ packages=(
     # Qt 6: widgets, D-Bus, the X11 platform plugin, multimedia (the beep
     # sound), the SVG icon
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6 libqt6svg6
-    # Music: FluidSynth with its ALSA and GLib headers, a General MIDI soundfont
-    # (the small TimGM6mb is the game's default)
-    libfluidsynth-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm timgm6mb-soundfont
+    # Music: FluidSynth with its ALSA, GLib and PulseAudio headers, a General
+    # MIDI soundfont (the small TimGM6mb is the game's default)
+    libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev fluid-soundfont-gm
+    timgm6mb-soundfont
     # Japanese fonts: proportional and fixed gothic, rounded, and full CJK coverage
     fonts-ipafont-gothic fonts-motoya-l-maruberi fonts-noto-cjk
     # Opening the manual in the desktop's viewer
