@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows edition's part of scripts/test.sh, one step per call: a
 # cross-build with warnings as errors, its unit tests under Wine, the
-# whole-program tests under Wine on Xvfb, the tick-rate benchmark under
-# Wine, and the packages (portable zip and installer).
+# whole-program tests under Wine on Xvfb, the benchmarks under Wine (the
+# tick rate, and the real game beside a bare Win32 mover), and the packages
+# (portable zip and installer).
 #   usage: scripts/test-windows.sh build|unit|desktop|bench|packages
 # The build lies in build-test-windows/, the packages' build and output in
 # build-test-windows/release/.
@@ -43,7 +44,13 @@ desktop)
     ctest --test-dir "$build" -L desktop --output-on-failure --parallel 1 --timeout 600
     ;;
 bench)
-    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3
+    # The tick driver alone, then the real game beside a bare Win32 mover
+    # (two prefixes of its own, kept in the build folder between runs).
+    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3 &&
+        /usr/bin/python3 "$root/bench/win32/wine_play_bench.py" --game "$build/velmo.exe" \
+            --mover "$build/bench/win32/velmo_win32_mover.exe" \
+            --probe "$build/tests/win32/velmo_probe.exe" --wine-run "$wineRun" \
+            --prefixes "$build/bench-prefixes"
     ;;
 packages)
     VELMO_WINDOWS_BUILD="$build/release" VELMO_JOBS="$jobs" \

@@ -191,7 +191,7 @@ fi
 if step "Windows build" scripts/test-windows.sh build; then
     step "Windows unit tests (Wine)" scripts/test-windows.sh unit
     step "Windows desktop tests (Wine)" scripts/test-windows.sh desktop
-    step "Windows tick benchmark (Wine)" scripts/test-windows.sh bench
+    step "Windows benchmarks (Wine)" scripts/test-windows.sh bench
 else
     skipped "Windows tests" "the Windows build failed"
 fi

@@ -690,6 +690,8 @@ def main():
                         help="three repetitions of 20 s windows (also with VELMO_LONG set)")
     args = parser.parse_args()
     full = args.full or os.environ.get("VELMO_LONG", "0") not in ("", "0")
+    # The programs run in folders of their own.
+    args.game, args.baseline = os.path.abspath(args.game), os.path.abspath(args.baseline)
 
     if xdisplay is None:
         print("desktop_bench: python3-xlib is not installed; skipped")
