@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows edition's part of scripts/test.sh, one step per call: a
-# cross-build with warnings as errors, its unit tests under Wine, the
-# whole-program tests under Wine on Xvfb, the benchmarks under Wine (the
-# tick rate, and the real game beside a bare Win32 mover), and the packages
-# (portable zip and installer).
-#   usage: scripts/test-windows.sh build|unit|desktop|bench|packages
+# cross-build with warnings as errors (the CMake preset windows), its unit
+# tests under Wine (ctest label unit), the form view's tests and the
+# whole-program tests under Wine on Xvfb (view, desktop: wine.window,
+# wine.normal_level), the benchmarks under Wine (the tick rate, and the
+# real game beside a bare Win32 mover), and the packages (portable zip and
+# installer, the preset windows-release).
+#   usage: scripts/test-windows.sh build|unit|view|desktop|bench|packages
 # The build lies in build-test-windows/, the packages' build and output in
 # build-test-windows/release/.
 set -uo pipefail
@@ -29,14 +31,14 @@ with_wineserver() {
 case "${1:-}" in
 build)
     rm -rf "$build"
-    cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Debug -DVELMO_WERROR=ON &&
-        cmake --build "$build" --parallel "$jobs"
+    (cd "$root" && cmake --preset windows && cmake --build --preset windows --parallel "$jobs")
     ;;
 unit)
     with_wineserver ctest --test-dir "$build" -L unit --output-on-failure --parallel "$jobs" \
         --timeout 300
+    ;;
+view)
+    ctest --test-dir "$build" -L view --output-on-failure --parallel 1 --timeout 300
     ;;
 desktop)
     # One at a time: the whole-level test races the falling words, and Wine
@@ -57,7 +59,7 @@ packages)
         "$root/scripts/build-windows.sh" "$build/release/dist"
     ;;
 *)
-    echo "usage: scripts/test-windows.sh build|unit|desktop|bench|packages" >&2
+    echo "usage: scripts/test-windows.sh build|unit|view|desktop|bench|packages" >&2
     exit 2
     ;;
 esac

@@ -39,17 +39,19 @@ PID at the end.
 
 import argparse
 import bisect
-import math
 import os
+import pathlib
 import select
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "support"))
+from playkit.processes import Processes  # noqa: E402
+from playkit.xserver import start_xvfb  # noqa: E402
 
 try:
     from Xlib import X, display as xdisplay
@@ -122,11 +124,12 @@ def memory_kib(pid):
 
 
 class Session:
-    """The private folders and servers of one run, and every process started."""
+    """The private folders and servers of one run, and every process started
+    (the tests' process kit: each stopped by its PID at the end)."""
 
     def __init__(self):
-        self.tmp = tempfile.mkdtemp(prefix="velmo-bench.")
-        self.processes = []
+        self.run = Processes(prefix="velmo-bench.")
+        self.tmp = self.run.tmp
         home = os.path.join(self.tmp, "home")
         runtime = os.path.join(self.tmp, "runtime")
         for folder in (home, runtime):
@@ -146,51 +149,18 @@ class Session:
         self.sound = None
 
     def start(self, args, name, cwd=None, env=None, **kwargs):
-        log_file = open(os.path.join(self.tmp, f"{name}.log"), "ab")
-        process = subprocess.Popen(
-            args, cwd=cwd, env=env or self.env, stdout=log_file, stderr=log_file,
-            stdin=subprocess.DEVNULL, **kwargs)
-        log_file.close()
-        self.processes.append(process)
-        return process
+        return self.run.start(args, name, env=env or self.env, cwd=cwd, **kwargs)
 
     def stop(self, process):
-        if process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-        if process in self.processes:
-            self.processes.remove(process)
+        self.run.stop(process)
 
     def close(self):
-        for process in reversed(list(self.processes)):
-            self.stop(process)
-        shutil.rmtree(self.tmp, ignore_errors=True)
+        self.run.close()
 
     def start_x(self):
-        """A private Xvfb on a display number of its own choosing."""
-        read_end, write_end = os.pipe()
-        server = self.start(
-            ["Xvfb", "-nolisten", "tcp", "-noreset", "-ac", "-br", "-screen", "0",
-             f"{SCREEN[0]}x{SCREEN[1]}x24", "-displayfd", str(write_end)], "xvfb",
-            pass_fds=(write_end,))
-        os.close(write_end)
-        answer = b""
-        while select.select([read_end], [], [], 20)[0]:
-            chunk = os.read(read_end, 64)
-            if not chunk:
-                break
-            answer += chunk
-            if answer.endswith(b"\n"):
-                break
-        os.close(read_end)
-        if not answer.strip():
-            self.stop(server)
-            raise SystemExit("could not start Xvfb")
-        self.env["DISPLAY"] = f":{answer.decode().strip()}"
+        start_xvfb(self.run, self.env, screen=f"{SCREEN[0]}x{SCREEN[1]}x24")
+        # This program is a client too (the XDamage reader).
+        os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
 
     def home(self, name):
         """The environment of a program with a home folder of its own."""

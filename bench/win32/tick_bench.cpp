@@ -52,9 +52,8 @@ Figures driverRate(bool highResolution, double seconds, bool& usedHighResolution
     tick.onTimer = [&times] { times.push_back(Win32SchedulerDriver::performanceCounterMs()); };
     scheduler.add(tick);
     Win32SchedulerDriver driver(scheduler);
-    velmo::win32::MessageLoop loop(highResolution);
+    velmo::win32::MessageLoop loop(&driver, highResolution);
     usedHighResolution = loop.highResolution();
-    loop.setDriver(&driver);
     const std::int64_t end =
         Win32SchedulerDriver::performanceCounterMs() + static_cast<std::int64_t>(seconds * 1000);
     driver.start();

@@ -26,6 +26,7 @@ enum KeyCode : std::int16_t {
     kKeyF1 = 112,
     kKeyF2 = 113,
     kKeyF3 = 114,
+    kKeyF10 = 121,
 };
 
 enum class WindowProperty { Left, Top, BackColour, Caption };

@@ -13,15 +13,12 @@ Text noViewerMessage(const Text& path) {
     return u"説明書を表示できるプログラムが見つかりませんでした。説明書はここにあります:\n" + path;
 }
 
-void readHelp(Shell& shell, Paths& paths, MessageBox& messageBox) {
+void readHelp(Shell& shell, Paths& paths, const TellPlayer& tell) {
     const Text folder = paths.executableFolder();
     const Text path = folder + paths.separator() + kManual;
-    // The box outlives every window of the game, as the services do.
-    const Shell::OpenFailed tell = [&messageBox, path] {
-        messageBox.showError(noViewerMessage(path));
-    };
-    if (!shell.openDocumentWatched(folder, kManual, tell)) {
-        tell();
+    const Shell::OpenFailed failed = [tell, path] { tell(noViewerMessage(path)); };
+    if (!shell.openDocumentWatched(folder, kManual, failed)) {
+        failed();
     }
 }
 

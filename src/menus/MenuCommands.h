@@ -1,7 +1,8 @@
 #pragma once
 
+#include <functional>
+
 #include "menus/VersionWindow.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProcessControl.h"
 #include "platform/Shell.h"
@@ -9,11 +10,15 @@
 
 namespace velmo::menus {
 
+// How a command tells the player something; it may be called later, when
+// the desktop answers, and must stay callable while the shell lives.
+using TellPlayer = std::function<void(const Text& message)>;
+
 // `readhelp`: asks the desktop to open the manual "readme.txt" from the
 // folder that holds the executable. When no program can show it (nothing
-// could be started, or the desktop says so afterwards), a message box tells
-// the player where the manual lies.
-void readHelp(Shell& shell, Paths& paths, MessageBox& messageBox);
+// could be started, or the desktop says so afterwards), `tell` gets the
+// message that says where the manual lies.
+void readHelp(Shell& shell, Paths& paths, const TellPlayer& tell);
 
 // The message for a manual that no program could show, at `path`.
 Text noViewerMessage(const Text& path);

@@ -69,11 +69,16 @@ class FileSystem {
     // over the old one only once complete, so a failure at any point (a full
     // disk, a crash) leaves the old file whole and is reported. Copies that
     // an earlier replace of the same file left behind when its process died
-    // are removed; those of a replace still running are not.
+    // are removed; those of a replace still running are not. A symbolic link
+    // standing under the name is never replaced: the file it leads to is
+    // (created there when the link dangles, NotFound when its folder does not
+    // exist), and the link keeps pointing at it.
     virtual FileError replaceFile(const Text& path, std::string_view bytes) = 0;
 
     // Holds `path` against other processes that hold it the same way, for a
-    // read-change-replace; waits a little while another one holds it. With no
+    // read-change-replace; waits a little while another one holds it (a
+    // fraction of a second: the caller is the window's thread), then gives
+    // up with IoError so the caller can say the file is busy. With no
     // lock to be had (a folder where nothing can be created, a platform
     // without locks) the update goes on unguarded and the replace reports
     // what fails; this default takes none.

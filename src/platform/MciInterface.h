@@ -10,5 +10,9 @@ class MciInterface {
     virtual ~MciInterface() = default;
     virtual unsigned sendString(std::string_view command, char* reply,
                                 std::size_t replyCapacity) = 0;
+    // True once a song was opened on a synthesizer that found no soundfont:
+    // the songs keep time but make no sound. A device that always has its
+    // instruments answers false.
+    virtual bool missingSoundfont() const { return false; }
 };
 }  // namespace velmo

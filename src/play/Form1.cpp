@@ -175,7 +175,8 @@ void Form1::wireEvents() {
     menuBar.user.onClick = [this] { onUserClick(); };
     menuBar.endg.onClick = [this] { menus::endGame(runtime_.process); };
     menuBar.readhelp.onClick = [this] {
-        menus::readHelp(runtime_.shell, runtime_.paths, runtime_.messageBox);
+        menus::readHelp(runtime_.shell, runtime_.paths,
+                        [this](const Text& message) { tellPlayer(message); });
     };
     menuBar.jouhou.onClick = [this] { menus::showAbout(runtime_.windows, version); };
 }
@@ -256,6 +257,37 @@ void Form1::onUserClick() {
     if (!message.empty()) {
         runtime_.messageBox.showError(message);
     }
+}
+
+void Form1::tellPlayer(const Text& message) {
+    // A modal box in a level would hold the falling words and the clock.
+    if (shori.enabled()) {
+        if (std::find(heldMessages_.begin(), heldMessages_.end(), message) == heldMessages_.end()) {
+            heldMessages_.push_back(message);
+        }
+        return;
+    }
+    runtime_.messageBox.showError(message);
+}
+
+void Form1::showHeldMessages() {
+    std::vector<Text> held;
+    held.swap(heldMessages_);
+    for (const Text& message : held) {
+        runtime_.messageBox.showError(message);
+    }
+}
+
+void Form1::tellOfSilentMusic() {
+    if (toldOfSilentMusic_ || !runtime_.mci.missingSoundfont()) {
+        return;
+    }
+    toldOfSilentMusic_ = true;
+    // Told at the start, before a word has come into sight: the time line
+    // stands still while the box is open, so the level loses nothing.
+    runtime_.messageBox.showError(
+        u"音楽を鳴らすサウンドフォントが見つかりません。音楽なしで遊べます。"
+        u"鳴らすには fluid-soundfont-gm などのサウンドフォントを入れてください。");
 }
 
 }  // namespace velmo::play

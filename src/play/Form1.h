@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "form/CommandButton.h"
 #include "form/Label.h"
@@ -136,6 +137,19 @@ class Form1 {
 
     // The user word file.
     void onUserClick();
+
+    // Tells the player something without stopping a level: at once on the
+    // title screen, or when the level in play ends (game over or clear),
+    // each message once.
+    void tellPlayer(const Text& message);
+    // Shows what tellPlayer kept back during the level that just ended.
+    void showHeldMessages();
+    // At the first level start, tells the player once that the music will be
+    // silent for want of a soundfont.
+    void tellOfSilentMusic();
+
+    std::vector<Text> heldMessages_;  // told during a level, shown at its end
+    bool toldOfSilentMusic_ = false;  // the missing soundfont was told
 };
 
 }  // namespace velmo::play

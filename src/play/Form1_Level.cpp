@@ -64,6 +64,7 @@ void Form1::kaishi() {
     if (state.ongaku == kTrue) {
         module1.ensou(u"open");
         module1.ensou(u"play");
+        tellOfSilentMusic();
     }
 
     bomb.setVisible(true);

@@ -18,6 +18,9 @@ constexpr std::size_t kRecordFileLimit = std::size_t{16} * 1024 * 1024;
 const Text kRecordUnreadable = u"記録ファイル kiroku.txt を読み込めませんでした。";
 const Text kRecordUnwritable =
     u"記録ファイル kiroku.txt に書き込めませんでした。記録は保存されていません。";
+const Text kRecordBusy =
+    u"記録ファイル kiroku.txt にはほかの Velmo が保存しています。記録は保存されていません。"
+    u"少し待ってからもう一度保存してください。";
 
 // CP932 bytes of a text; a character without a code becomes '?', as the
 // system's own conversion writes it.
@@ -33,7 +36,12 @@ std::string ansiBytes(const Text& text) {
     return bytes;
 }
 
-enum class SaveOutcome { Saved, Unreadable, Unwritable };
+enum class SaveOutcome {
+    Saved,       // the line is in the file
+    Busy,        // another game held the file longer than the lock waits
+    Unreadable,  // the old records could not be read
+    Unwritable,  // the new file could not be written
+};
 
 // Reads the record file, puts `line` before its old bytes and replaces it.
 // Another game saving in the same folder would read the same old content
@@ -42,7 +50,7 @@ enum class SaveOutcome { Saved, Unreadable, Unwritable };
 SaveOutcome prependRecord(FileSystem& files, const std::string& line) {
     const HeldFileLock held = files.lockForUpdate(kRecordFile);
     if (held.error != FileError::None) {
-        return SaveOutcome::Unwritable;
+        return SaveOutcome::Busy;
     }
     FileRead old = files.readFile(kRecordFile, kRecordFileLimit);
     if (old.error == FileError::NotFound) {
@@ -114,6 +122,9 @@ bool Form1::kirokuhozon() {
     switch (prependRecord(runtime_.files, ansiBytes(line) + "\r\n")) {
         case SaveOutcome::Saved:
             return true;
+        case SaveOutcome::Busy:
+            runtime_.messageBox.showError(kRecordBusy);
+            return false;
         case SaveOutcome::Unreadable:
             runtime_.messageBox.showError(kRecordUnreadable);
             return false;

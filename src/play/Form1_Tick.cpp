@@ -59,6 +59,9 @@ void Form1::onShoriTimer() {
         gameOverSequence();
     }
     levelResults();
+    if (!shori.enabled()) {
+        showHeldMessages();
+    }
 }
 
 // One fall draw for a slot: k in 0 .. hayasa - 1, moved by the integer part

@@ -1,25 +1,23 @@
 #include "qt/ColourMapping.h"
 
+#include <variant>
+
 #include <QApplication>
 #include <QPalette>
+
+#include "form/ColourPolicy.h"
 
 namespace velmo::qt {
 
 QColor toQColor(form::Colour colour) {
-    if (!colour.isSystem()) {
-        return QColor(colour.red(), colour.green(), colour.blue());
+    const form::DrawnColour drawn = form::drawnColour(colour);
+    if (const auto* rgb = std::get_if<form::Colour>(&drawn)) {
+        return QColor(rgb->red(), rgb->green(), rgb->blue());
     }
-    switch (colour.systemColour()) {
-        // The play screen and the input box use these as their background, and
-        // its white and coloured words are only readable on black. A dark desktop
-        // theme makes the palette's text colours light, so they are drawn black
-        // whatever the theme says.
-        case form::SystemColour::WindowText:
-        case form::SystemColour::MenuText:
-            return QColor(0, 0, 0);
-        case form::SystemColour::ActiveBorder:
+    switch (std::get<form::DesktopColour>(drawn)) {
+        case form::DesktopColour::WindowFrame:
             return QApplication::palette().color(QPalette::Active, QPalette::Window);
-        case form::SystemColour::ButtonFace:
+        case form::DesktopColour::ButtonFace:
             return QApplication::palette().color(QPalette::Active, QPalette::Button);
     }
     return QColor(0, 0, 0);

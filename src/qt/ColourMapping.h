@@ -6,7 +6,8 @@
 
 namespace velmo::qt {
 
-// An RGB colour as it is; a system colour as the desktop's palette has it.
+// A colour as form::drawnColour says it is drawn; the desktop's colours
+// from the application's palette.
 QColor toQColor(form::Colour colour);
 
 }  // namespace velmo::qt

@@ -13,7 +13,9 @@ inline constexpr int kUsageStatus = 2;
 // taken either. Returns the exit status when the program is to end without
 // playing (the help or version printed on stdout, or a usage message on
 // stderr), nothing when it is to play. Touches no display, so it works
-// without one.
+// without one. The help and the usage messages are Japanese when the
+// environment's locale asks for Japanese messages, English otherwise; the
+// version text is always English.
 std::optional<int> handleCommandLine(int argc, char* argv[]);
 
 }  // namespace velmo::qt

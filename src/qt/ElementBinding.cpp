@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "form/ColourPolicy.h"
 #include "form/CommandButton.h"
 #include "form/PictureBox.h"
 #include "form/TextBox.h"
@@ -59,7 +60,7 @@ class TextBoxBinding : public ElementBinding {
         styleWidget(*widget, textBox.look(), assets, QPalette::Text, QPalette::Base);
         // A disabled box keeps its background and greys its text only.
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+        palette.setColor(QPalette::Disabled, QPalette::Text, toQColor(form::kDisabledText));
         widget->setPalette(palette);
         widget->onFocusIn = whileAttached(onFocusIn);
         // The model raises its Change event; its own writes come back through

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include "form/LabelLayout.h"
 #include "qt/QtText.h"
 
 namespace velmo::qt {
@@ -39,24 +40,25 @@ bool hasRealBold(const QString& family) {
     return false;
 }
 
-// Moves the first installed family with a real bold ahead of an installed
-// family without one.
+// Puts the first installed family with a real bold at the head of the list
+// when the first installed one has none. At the head, not in that family's
+// place: under a Japanese locale Qt lists some faces by their Japanese names
+// only ("IPA Pゴシック"), so an earlier English name of the same face
+// ("IPAPGothic") looks absent here and would still be matched first.
 QStringList preferRealBold(QStringList families) {
     const QStringList installed = QFontDatabase::families();
-    for (qsizetype i = 0; i < families.size(); ++i) {
-        if (!installed.contains(families[i])) {
-            continue;
-        }
-        if (hasRealBold(families[i])) {
-            return families;
-        }
-        for (qsizetype j = i + 1; j < families.size(); ++j) {
-            if (installed.contains(families[j]) && hasRealBold(families[j])) {
-                families.move(j, i);
-                return families;
-            }
-        }
+    const auto isInstalled = [&installed](const QString& family) {
+        return installed.contains(family);
+    };
+    const auto first = std::find_if(families.begin(), families.end(), isInstalled);
+    if (first == families.end() || hasRealBold(*first)) {
         return families;
+    }
+    const auto bold = std::find_if(first + 1, families.end(), [&](const QString& family) {
+        return isInstalled(family) && hasRealBold(family);
+    });
+    if (bold != families.end()) {
+        families.move(static_cast<qsizetype>(bold - families.begin()), 0);
     }
     return families;
 }
@@ -120,24 +122,11 @@ int captionWidth(const QFont& font, const QString& caption) {
 
 QFont fittingFont(const form::Look& look, const QString& caption, int room) {
     QFont font = designFont(look);
-    if (captionWidth(font, caption) <= room) {
-        return font;
-    }
-    // Widths grow with the size, so a binary search over quarter points
-    // finds the largest size that fits.
-    constexpr double kStep = 0.25;
-    int low = 1;  // quarter points known to fit (or the smallest tried)
-    int high = static_cast<int>(look.pointSize / kStep);  // known not to fit
-    while (high - low > 1) {
-        const int middle = (low + high) / 2;
-        font.setPointSizeF(middle * kStep);
-        if (captionWidth(font, caption) <= room) {
-            low = middle;
-        } else {
-            high = middle;
-        }
-    }
-    font.setPointSizeF(low * kStep);
+    const float points = form::fittingPointSize(look.pointSize, room, [&](float size) {
+        font.setPointSizeF(size);
+        return captionWidth(font, caption);
+    });
+    font.setPointSizeF(points);
     return font;
 }
 

@@ -24,7 +24,8 @@ int captionWidth(const QFont& font, const QString& caption);
 
 // The font in which a caption takes at most `room` pixels of width: the
 // design font where it fits, else the largest point size below it, in
-// quarter points, at which it does (the same face, weight and slant).
+// quarter points, at which it does (the same face, weight and slant), as
+// form::fittingPointSize finds it.
 QFont fittingFont(const form::Look& look, const QString& caption, int room);
 
 }  // namespace velmo::qt

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "form/MenuKeys.h"
 #include "form/Window.h"
 
 namespace velmo::qt {
@@ -148,6 +149,14 @@ std::int16_t shiftBits(const QKeyEvent& event) {
     }
     if (modifiers.testFlag(Qt::AltModifier) || event.key() == Qt::Key_Alt) {
         bits |= form::kAltMask;
+    }
+    return bits;
+}
+
+std::int16_t chordBits(const QKeyEvent& event) {
+    std::int16_t bits = shiftBits(event);
+    if (event.modifiers().testFlag(Qt::MetaModifier)) {
+        bits |= form::kOtherModifierMask;
     }
     return bits;
 }

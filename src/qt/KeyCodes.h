@@ -16,4 +16,8 @@ std::int16_t keyCode(const QKeyEvent& event);
 // pressed alone reports its own bit.
 std::int16_t shiftBits(const QKeyEvent& event);
 
+// The modifier bits of the menu keys' chords: shiftBits, plus
+// form::kOtherModifierMask while the Meta key is held.
+std::int16_t chordBits(const QKeyEvent& event);
+
 }  // namespace velmo::qt

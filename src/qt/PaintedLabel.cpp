@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "form/Label.h"
+#include "form/LabelLayout.h"
 #include "qt/AssetFolder.h"
 #include "qt/ColourMapping.h"
 #include "qt/FontMapping.h"
@@ -96,23 +97,11 @@ void PaintedLabel::click() {
 
 QRect PaintedLabel::layout() const {
     const QSize text = textSize();
-    int left = toPixels(label_.left());
-    const int top = toPixels(label_.top());
-    if (label_.look().autoSize) {
-        if (label_.look().keepInside) {  // moved left to end at the right edge
-            left = std::max(0, std::min(left, surface_.width() - text.width()));
-        }
-        return {QPoint(left, top), text};
-    }
-    int width = toPixels(label_.width());
-    const int height = std::max(toPixels(label_.height()), text.height());
-    if (text.width() > width) {
-        if (label_.look().alignment == form::Alignment::Centre) {
-            left -= (text.width() - width) / 2;
-        }
-        width = text.width();
-    }
-    return {left, top, width, height};
+    const form::PixelRect design{toPixels(label_.left()), toPixels(label_.top()),
+                                 toPixels(label_.width()), toPixels(label_.height())};
+    const form::PixelRect rect =
+        form::labelRect(label_.look(), design, {text.width(), text.height()}, surface_.width());
+    return {rect.left, rect.top, rect.width, rect.height};
 }
 
 void PaintedLabel::draw(QPixmap& image, const QColor& ground, qreal devicePixelRatio) const {

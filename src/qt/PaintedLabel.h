@@ -33,14 +33,10 @@ class LabelSurface;
 // for a hidden label or an empty caption is often never: loading a font
 // takes time that the first frame should not wait for.
 //
-// Geometry, as a QLabel of the same font would have it: a self-sizing label
-// keeps its Left and takes its caption's size. A fixed one has its design
-// size, grown where the substitute font draws the caption larger than the
-// design face would: rightwards when left aligned, to both sides when
-// centred, so its text is never cut off. A caption kept inside the client
-// area (Look::keepInside) stands at its design Left and size where it fits
-// there, is moved left to end at the right edge where it does not, and is
-// drawn at the largest size that fits where it is wider than the area.
+// Geometry, as a QLabel of the same font would have it, is form::labelRect
+// of the caption's size in the label's font; a caption kept inside the
+// client area (Look::keepInside) is drawn at the largest size that fits
+// where it is wider than the area (fittingFont).
 class PaintedLabel : public QObject, private form::ElementObserver {
     Q_OBJECT
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -70,17 +71,22 @@ struct Target {
     QByteArray sibling(const QByteArray& name) const { return folder + '/' + name; }
 };
 
+// The most links followed from one name, as the system's own limit.
+constexpr int kMaxLinks = 40;
+
 std::optional<Target> resolve(const Text& path) {
-    const QString name = toQString(path);
+    QString name = toQString(path);
     if (name.isEmpty()) {
         return std::nullopt;
     }
+    // A link leads to the file it names, even one that does not exist yet:
+    // the new file is made there, and the link stays as the player made it.
     QFileInfo info(name);
-    if (info.isSymLink()) {
-        const QString real = info.canonicalFilePath();
-        if (!real.isEmpty()) {
-            info = QFileInfo(real);
+    for (int followed = 0; info.isSymLink(); ++followed) {
+        if (followed == kMaxLinks) {
+            return std::nullopt;
         }
+        info = QFileInfo(info.symLinkTarget());
     }
     const QString base = info.fileName();
     if (base.isEmpty()) {
@@ -205,6 +211,13 @@ class FlockLock : public FileLock {
 };
 
 }  // namespace
+
+QtFileSystem::QtFileSystem(int lockWaitMs) : lockWaitMs_(lockWaitMs) {
+    // A write past a size limit (ulimit -f) raises SIGXFSZ, which would end
+    // the game; ignored, the write fails with EFBIG and the replace reports
+    // it as it does a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 std::optional<std::vector<FolderEntry>> QtFileSystem::listFiles(const Text& folder) {
     const QDir dir(toQString(folder));

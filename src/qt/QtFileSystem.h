@@ -13,7 +13,10 @@ namespace velmo::qt {
 // Replacing "NAME" writes the new bytes into "NAME.<pid>.<random>.tmp"
 // beside it, checks every write, syncs the copy to the disk, renames it over
 // NAME and then syncs the folder, so a full disk or a crash leaves NAME
-// whole: byte for byte the old file or the new one. The writer holds a lock
+// whole: byte for byte the old file or the new one. A symbolic link under
+// the name is followed, through any chain, to the file it names, and that
+// file is replaced (or created, when the link dangles); the link itself is
+// never replaced. A link into a folder that does not exist fails. The writer holds a lock
 // on its copy until the rename, so the next replace of NAME can tell the
 // copy of a process that died (and remove it) from one still being written.
 //
@@ -22,9 +25,13 @@ namespace velmo::qt {
 class QtFileSystem : public FileSystem {
   public:
     // How long lockForUpdate waits for another holder before it gives up.
-    static constexpr int kDefaultLockWaitMs = 5000;
+    // Another game's save holds the file for a few milliseconds; the wait
+    // runs on the window's thread, so it stays short.
+    static constexpr int kDefaultLockWaitMs = 300;
 
-    explicit QtFileSystem(int lockWaitMs = kDefaultLockWaitMs) : lockWaitMs_(lockWaitMs) {}
+    // Also ignores SIGXFSZ for the process, so that a file-size limit makes
+    // a write fail (EFBIG) instead of ending the game.
+    explicit QtFileSystem(int lockWaitMs = kDefaultLockWaitMs);
 
     std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override;
     FileRead readFile(const Text& path, std::size_t maxBytes) override;

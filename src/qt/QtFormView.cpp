@@ -51,9 +51,6 @@ QString menuText(const form::MenuItem& item) {
     return toQString(item.caption()).replace(u'&', QStringLiteral("&&"));
 }
 
-constexpr Qt::KeyboardModifiers kChordModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-
 }  // namespace
 
 QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidget* parent)
@@ -143,11 +140,9 @@ void QtFormView::buildMenus() {
         QMenu* menu = bar->addMenu(menuText(*top));
         menus_.push_back(std::make_unique<MenuBinding>(*top, menu->menuAction()));
         topMenus_.push_back(menu->menuAction());
-        if (const char letter = top->accessLetter(); letter >= 'A' && letter <= 'Z') {
-            accessKeys_[Qt::Key_A + (letter - 'A')] = menu->menuAction();
-        }
         addMenuItems(*menu, top->children());
     }
+    menuKeys_ = form::MenuKeys(window_.menus());
 }
 
 void QtFormView::addMenuItems(QMenu& menu, const std::vector<form::MenuItem*>& items) {
@@ -166,7 +161,6 @@ void QtFormView::addMenuItems(QMenu& menu, const std::vector<form::MenuItem*>& i
         if (const char letter = item->shortcutLetter(); letter >= 'A' && letter <= 'Z') {
             const int key = Qt::Key_A + (letter - 'A');
             action->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(key))));
-            shortcutKeys_.insert(key);
         }
         menus_.push_back(std::make_unique<MenuBinding>(*item, action));
     }
@@ -294,23 +288,6 @@ void QtFormView::closeEvent(QCloseEvent* event) {
     Q_EMIT closed();
 }
 
-bool QtFormView::isMenuShortcut(const QKeyEvent& event) const {
-    return (event.modifiers() & kChordModifiers) == Qt::ControlModifier &&
-           shortcutKeys_.count(event.key()) != 0;
-}
-
-QAction* QtFormView::menuOpenedBy(const QKeyEvent& event) const {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & kChordModifiers;
-    if (event.key() == Qt::Key_F10 && modifiers == Qt::NoModifier) {
-        return topMenus_.empty() ? nullptr : topMenus_.front();
-    }
-    if (modifiers == Qt::AltModifier) {
-        const auto found = accessKeys_.find(event.key());
-        return found == accessKeys_.end() ? nullptr : found->second;
-    }
-    return nullptr;
-}
-
 // Opens a top-level menu with its first item chosen, as the menu bar's own
 // keyboard navigation opens the next menu, so that Enter runs that item at
 // once. The choice is made as the Down key makes it, which leaves a
@@ -342,25 +319,35 @@ bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
         lastPress_ = nullptr;
         return false;
     }
+    // Alt pressed alone comes here as a plain key: the menu bar's style keeps
+    // it from taking the focus (NoAltMenuStyle).
+    const form::MenuKey menuKey = menuKeys_.decide(keyCode(*key), chordBits(*key));
     if (type == QEvent::ShortcutOverride) {
         // A line edit claims some Ctrl+letter keys for editing (Ctrl+X cuts,
         // Ctrl+U and Ctrl+H delete); the menu's own shortcuts win over it.
-        if (isMenuShortcut(*key)) {
+        // An enabled one's action then runs without a key press; a disabled
+        // one comes back as a key press (below).
+        if (menuKey.action == form::MenuKeyAction::RunShortcut ||
+            menuKey.action == form::MenuKeyAction::DisabledShortcut) {
             key->ignore();
             return true;
         }
         return false;
     }
-
-    // F10 and Alt with a menu's letter open that menu and do nothing else:
-    // the arrow keys and Enter choose in it, Esc closes it and the keyboard
-    // is back where it was (the input box during a level). Alt pressed
-    // alone still opens nothing: it is part of the Extreme chord.
-    if (QAction* menu = menuOpenedBy(*key)) {
+    if (menuKey.action == form::MenuKeyAction::OpenMenu) {
         lastPress_ = nullptr;
+        QAction* menu = topMenus_.at(menuKey.menu);
         if (menu->isEnabled()) {
             openFromKeyboard(*menu);
         }
+        return true;
+    }
+    if (menuKey.action == form::MenuKeyAction::RunShortcut) {
+        // The action's shortcut runs the item and takes the press; should the
+        // press come here all the same, it still runs the item, once.
+        lastPress_ = nullptr;
+        menuKey.item->click();
+        key->accept();
         return true;
     }
 
@@ -374,10 +361,8 @@ bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     window_.keyDown(keyCode(*key), shiftBits(*key));
-    if (isMenuShortcut(*key)) {
-        // Only reaches here while its menu item is disabled: a menu key
-        // still, never an editing key.
-        key->accept();
+    if (menuKey.action == form::MenuKeyAction::DisabledShortcut) {
+        key->accept();  // a menu key still, never an editing key
         return true;
     }
     return false;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include "form/MenuKeys.h"
 #include "form/Window.h"
 #include "qt/AssetFolder.h"
 
@@ -79,11 +78,6 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     void applyPosition();
     void placeFrame();
     void followFrame();
-    // True for Ctrl with a letter of one of the window's menu shortcuts.
-    bool isMenuShortcut(const QKeyEvent& event) const;
-    // The top-level menu that a key opens from the keyboard: F10 the first,
-    // Alt with a menu's access letter that menu. Null for any other key.
-    QAction* menuOpenedBy(const QKeyEvent& event) const;
     void openFromKeyboard(QAction& menu);
 
     form::Window& window_;
@@ -92,9 +86,8 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     InputMethodSwitch* inputMethod_ = nullptr;
     std::vector<std::unique_ptr<ElementBinding>> elements_;
     std::vector<std::unique_ptr<MenuBinding>> menus_;
-    std::set<int> shortcutKeys_;          // Qt keys of the menu's Ctrl+letter shortcuts
-    std::vector<QAction*> topMenus_;      // the menu bar's menus, in order
-    std::map<int, QAction*> accessKeys_;  // Qt key of an access letter: its menu
+    std::vector<QAction*> topMenus_;  // the menu bar's menus, in order
+    form::MenuKeys menuKeys_;
     bool attached_ = true;
     bool positionWritten_ = false;  // the model placed the window since the view was built
     bool shownOnce_ = false;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QObject>
+#include <QScreen>
+#include <QWindow>
 
 #include "qt/QtFormView.h"
 
@@ -34,6 +36,15 @@ int QtRuntime::run(QtFormView& mainView) {
     });
     mainView.model().load();
     mainView.show();
+    // The game's frames follow the refresh of the screen the window is on.
+    const auto followScreen = [this, &mainView] {
+        const QScreen* screen = mainView.screen();
+        driver_.setFrameRate(screen != nullptr ? screen->refreshRate() : 0.0);
+    };
+    followScreen();
+    if (QWindow* window = mainView.windowHandle()) {
+        QObject::connect(window, &QWindow::screenChanged, &driver_, followScreen);
+    }
     driver_.start();
     const int status = QApplication::exec();
     driver_.stop();

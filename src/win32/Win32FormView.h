@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "form/MenuKeys.h"
 #include "form/Window.h"
 #include "win32/FontMapping.h"
 #include "win32/WindowsApi.h"
@@ -12,13 +13,14 @@
 namespace velmo::win32 {
 
 class ImageLibrary;
+class MenuBar;
 class MessageLoop;
 
 // The Win32 windows of one window model. A fixed top-level window whose
 // client area is the model's client size (15 twips a pixel at 96 DPI,
 // scaled with the monitor's DPI and shrunk where the monitor's work area is
 // smaller), under a native menu bar (HMENU) built from the model's menu
-// tree, with its Ctrl+letter shortcuts as accelerators.
+// tree, with its Ctrl+letter shortcuts.
 //
 // One child window per element, in declaration order: labels are windows
 // of their own class whose text is the caption (so the window tree shows
@@ -31,12 +33,17 @@ class MessageLoop;
 //
 // Every model write reaches its window; every control event is forwarded to
 // its model. Key preview: each key press addressed to this window or a
-// child calls the model's keyDown once, before the accelerators and the
-// focused control see it; the menu's shortcuts then win over the control's
-// own keys (Ctrl+X ends the game rather than cutting text). The window's
+// child is first decided by form::MenuKeys, then calls the model's keyDown
+// once (unless it opens a menu or runs an item) before the focused control
+// sees it; the menu's shortcuts win over the control's own keys (Ctrl+X
+// ends the game rather than cutting text). The window's
 // Left/Top are its outer position in screen twips, in both directions.
 // Closing the window (the close box, Alt+F4) runs the model's unload, then
 // the window is destroyed and onClosed runs.
+//
+// The view's code is split by job: this file's .cpp is the top-level
+// window and its keys, MenuBar the menu bar, ElementWindows.cpp the
+// element windows and their events, FormPainting.cpp the painting.
 //
 // The models must outlive the view, or the view must be detached first.
 class Win32FormView : private form::Window::Observer {
@@ -73,37 +80,48 @@ class Win32FormView : private form::Window::Observer {
 
   private:
     struct ElementView;
-    struct MenuView;
 
     static LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void registerClasses(HINSTANCE instance);
 
+    // The top-level window (Win32FormView.cpp).
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam);
+    // Key preview and the menu keys (form::MenuKeys decides them).
     bool preview(MSG& message);
-    // True when F10 is to open the first menu (it has an access letter, and
-    // no Shift or Ctrl is held).
-    bool opensFirstMenu() const;
-
+    // Opens a top-level menu as its access letter does.
+    void openMenu(const form::MenuItem& menu);
     void windowChanged(form::WindowProperty property) override;
-    void elementChanged(ElementView& view, form::Property property);
-
-    void buildMenus();
-    void addMenuItems(HMENU menu, const std::vector<form::MenuItem*>& items);
-    void buildElements();
-    // Fonts, sizes and positions for the DPI of the window's monitor.
+    // Sizes for the DPI of the window's monitor, then the elements' fonts.
     void applyScale(int dpi);
     void applyPosition();
     void applyBackColour();
+    void onCommand(WPARAM wParam, LPARAM lParam);
+    void onMoved();
+    void onClose();
+    void onDestroyed();
+
+    // The element windows and their events (ElementWindows.cpp).
+    void buildElements();
+    // Fonts, sizes and positions of the elements at the current scale.
+    void scaleElements();
+    void elementChanged(ElementView& view, form::Property property);
     void layout(ElementView& view);
     // A label kept inside the client area gets the largest font, up to its
     // design size, at which its caption fits the client area's width.
     void fitInside(ElementView& view);
-    int captionWidth(HFONT font, const std::wstring& caption, bool italic);
+    // A caption's size in a font, with room for the overhang of italic
+    // glyphs; the height is the font's line height even when it is empty.
+    SIZE captionSize(HFONT font, const std::wstring& caption, bool italic);
     RECT elementRect(ElementView& view);
     void invalidateLabelsAround(const RECT& area);
+    LRESULT handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam);
+    // A notification of an element's control (WM_COMMAND).
+    void onControlCommand(ElementView& view, UINT code);
+    LRESULT onControlColour(HDC dc, HWND control);
+    bool onSetCursor(HWND child, LPARAM lParam);
 
+    // Painting (FormPainting.cpp).
     void paintForm();
     void paintLabel(ElementView& view);
     void paintPicture(ElementView& view);
@@ -111,27 +129,20 @@ class Win32FormView : private form::Window::Observer {
     // (client coordinates) onto `dc`, whose origin is the client's.
     void paintScene(HDC dc, const RECT& area);
 
-    void onCommand(WPARAM wParam, LPARAM lParam);
-    LRESULT onControlColour(HDC dc, HWND control);
-    bool onSetCursor(HWND child, LPARAM lParam);
-    void onMoved();
-    void onClose();
-    void onDestroyed();
-
     form::Window& window_;
     ImageLibrary& images_;
     MessageLoop& loop_;
     FontMapper fonts_;
     HWND hwnd_ = nullptr;
-    HMENU menuBar_ = nullptr;
-    HACCEL accelerators_ = nullptr;
+    std::unique_ptr<MenuBar> menuBar_;
+    form::MenuKeys menuKeys_;
+    const form::MenuItem* f10Menu_ = nullptr;  // opens when F10 is let go
     HBRUSH backBrush_ = nullptr;
     DWORD style_ = 0;
     DWORD exStyle_ = 0;
     double scale_ = 1.0;  // pixels of the client area per pixel at 96 DPI
     int dpi_ = 96;
     std::vector<std::unique_ptr<ElementView>> elements_;
-    std::vector<std::unique_ptr<MenuView>> menus_;
     int filterId_ = 0;
     bool attached_ = true;
     bool positionWritten_ = false;  // the model placed the window since the view was built

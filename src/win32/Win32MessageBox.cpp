@@ -8,13 +8,9 @@ namespace velmo::win32 {
 void Win32MessageBox::showError(const Text& message) {
     const std::wstring text = toWide(message);
     const HWND owner = owner_ != nullptr && IsWindow(owner_) ? owner_ : nullptr;
-    if (driver_ != nullptr) {
-        driver_->hold();
-    }
+    driver_.hold();
     ::MessageBoxW(owner, text.c_str(), L"Velmo", MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
-    if (driver_ != nullptr) {
-        driver_->release();
-    }
+    driver_.release();
 }
 
 }  // namespace velmo::win32

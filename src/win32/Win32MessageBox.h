@@ -13,14 +13,16 @@ class Win32SchedulerDriver;
 // so that no timer event runs inside the handler that asked for the box.
 class Win32MessageBox : public MessageBox {
   public:
+    // `driver` is held while a box is open.
+    explicit Win32MessageBox(Win32SchedulerDriver& driver) : driver_(driver) {}
+
     void setOwner(HWND owner) { owner_ = owner; }
-    void setSchedulerDriver(Win32SchedulerDriver* driver) { driver_ = driver; }
 
     void showError(const Text& message) override;
 
   private:
     HWND owner_ = nullptr;
-    Win32SchedulerDriver* driver_ = nullptr;
+    Win32SchedulerDriver& driver_;
 };
 
 }  // namespace velmo::win32

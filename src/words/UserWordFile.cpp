@@ -15,7 +15,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
-enum class Encoding { Cp932, Utf8 };
+// Mixed: neither code reads the whole file, and each line is read on its own.
+enum class Encoding { Cp932, Utf8, Mixed };
 
 // CP932 unless the bytes say otherwise: a file of half-width katakana
 // (ﾈｺ is C8 BA) is valid UTF-8 byte for byte, so validity alone must never
@@ -27,7 +28,12 @@ Encoding encodingOf(std::string_view bytes, bool markedUtf8) {
     if (ansi::decode(bytes).has_value()) {
         return Encoding::Cp932;
     }
-    return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp932;
+    return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Mixed;
+}
+
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Characters of a text; a surrogate pair counts once.
@@ -41,7 +47,23 @@ struct Lines {
     std::vector<Text> words;  // the first 1000 lines, decoded
     int dropped = 0;          // lines after those
     int longLine = 0;         // the first stored line that is too long, or 0
+    bool utf8Lines = false;   // of a mixed file: lines read as UTF-8
+    bool cp932Lines = false;  // of a mixed file: lines of other characters read as CP932
 };
+
+// One line of a mixed file: UTF-8 when only UTF-8 reads it, else CP932 with
+// each invalid byte as U+FFFD.
+Text decodeMixedLine(std::string_view line, Lines& lines) {
+    if (isAscii(line)) {
+        return {line.begin(), line.end()};
+    }
+    if (isValidUtf8(line) && !ansi::decode(line).has_value()) {
+        lines.utf8Lines = true;
+        return fromUtf8(line);
+    }
+    lines.cp932Lines = true;
+    return ansi::decodeLenient(line);
+}
 
 // Splits the file into lines and decodes the first 1000 of them. CP932 never
 // uses CR or LF as a trail byte, and UTF-8 never inside a sequence, so the
@@ -51,24 +73,26 @@ Lines splitLines(std::string_view bytes) {
     if (markedUtf8) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
-    const bool utf8 = encodingOf(bytes, markedUtf8) == Encoding::Utf8;
+    const Encoding encoding = encodingOf(bytes, markedUtf8);
     Lines lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::string_view line;
-        const std::size_t end = bytes.find('\n', pos);
+        // A line ends at the first CR or LF; a CR directly before an LF
+        // belongs to the same line end.
+        const std::size_t end = bytes.find_first_of("\r\n", pos);
+        const std::string_view line =
+            bytes.substr(pos, end == std::string_view::npos ? end : end - pos);
         if (end == std::string_view::npos) {
-            line = bytes.substr(pos);
             pos = bytes.size();
+        } else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+            pos = end + 2;
         } else {
-            line = bytes.substr(pos, end - pos);
             pos = end + 1;
-            if (line.ends_with('\r')) {
-                line.remove_suffix(1);
-            }
         }
         if (static_cast<int>(lines.words.size()) < kMaxUserWords) {
-            Text word = utf8 ? fromUtf8(line) : ansi::decodeLenient(line);
+            Text word = encoding == Encoding::Utf8    ? fromUtf8(line)
+                        : encoding == Encoding::Cp932 ? ansi::decodeLenient(line)
+                                                      : decodeMixedLine(line, lines);
             if (lines.longLine == 0 && characterCount(word) > kMaxWordLength) {
                 lines.longLine = static_cast<int>(lines.words.size()) + 1;
             }
@@ -93,8 +117,9 @@ UserWordLoad loadUserWordFile(FileSystem& files, std::array<Text, 1001>& tango,
             return {.outcome = Outcome::Missing};
         case FileError::NotAFile:
             return {.outcome = Outcome::NotAFile};
-        case FileError::AccessDenied:
         case FileError::TooLarge:
+            return {.outcome = Outcome::TooLarge};
+        case FileError::AccessDenied:
         case FileError::IoError:
             return {.outcome = Outcome::Unreadable};
     }
@@ -108,6 +133,10 @@ UserWordLoad loadUserWordFile(FileSystem& files, std::array<Text, 1001>& tango,
     Lines lines = splitLines(bytes);
     if (lines.longLine != 0) {
         return {.outcome = Outcome::LineTooLong, .longLine = lines.longLine};
+    }
+    if (std::all_of(lines.words.begin(), lines.words.end(),
+                    [](const Text& word) { return word.empty(); })) {
+        return {.outcome = Outcome::Empty};
     }
 
     // Clear the old list, up to its old count but never past entry 1000.
@@ -124,7 +153,8 @@ UserWordLoad loadUserWordFile(FileSystem& files, std::array<Text, 1001>& tango,
     }
     return {.outcome = Outcome::Loaded,
             .wordsLoaded = static_cast<int>(lines.words.size()),
-            .linesDropped = lines.dropped};
+            .linesDropped = lines.dropped,
+            .mixedCodes = lines.utf8Lines && lines.cp932Lines};
 }
 
 Text userWordMessage(const UserWordLoad& load) {
@@ -135,6 +165,9 @@ Text userWordMessage(const UserWordLoad& load) {
         case Outcome::Unreadable:
         case Outcome::NotAFile:
             return u"tsuser.txt を読み込めませんでした。単語リストは変わっていません。";
+        case Outcome::TooLarge:
+            return u"tsuser.txt が大きすぎます（" + numbers::integerText(kUserWordFileLimitMiB) +
+                   u" MB まで）。単語リストは変わっていません。";
         case Outcome::NotText:
             return u"tsuser.txt は文字のファイルではありません（NUL バイトがあります）。"
                    u"単語リストは変わっていません。";
@@ -145,15 +178,24 @@ Text userWordMessage(const UserWordLoad& load) {
             return u"tsuser.txt の " + numbers::integerText(load.longLine) +
                    u" 行目が長すぎます（1 語 " + numbers::integerText(kMaxWordLength) +
                    u" 文字まで）。単語リストは変わっていません。";
+        case Outcome::Empty:
+            return u"tsuser.txt に単語がありません。単語リストは変わっていません。";
         case Outcome::Loaded:
             break;
     }
+    Text message;
     if (load.linesDropped > 0) {
-        return u"tsuser.txt の先頭から " + numbers::integerText(load.wordsLoaded) +
-               u" 語を読み込みました。残りの " + numbers::integerText(load.linesDropped) +
-               u" 行は読み込んでいません。";
+        message = u"tsuser.txt の先頭から " + numbers::integerText(load.wordsLoaded) +
+                  u" 語を読み込みました。残りの " + numbers::integerText(load.linesDropped) +
+                  u" 行は読み込んでいません。";
     }
-    return {};
+    if (load.mixedCodes) {
+        message +=
+            u"tsuser.txt には Shift-JIS の行と UTF-8 "
+            u"の行が混ざっています。行ごとに読み分けましたが、"
+            u"文字化けした単語があれば、どちらか一方で保存し直してください。";
+    }
+    return message;
 }
 
 }  // namespace velmo::words

@@ -16,11 +16,15 @@ tmp="$(mktemp -d "${TMPDIR:-/tmp}/velmo-cli.XXXXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 
+# The locale the messages are read in: English unless a row says otherwise.
+locale=(LC_ALL=C.UTF-8 LANGUAGE=)
+
 # run DISPLAY_KIND ARGS...: runs the game; sets status, out and err.
 run() {
     local kind="$1"
     shift
-    local -a environment=(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DISPLAY)
+    local -a environment=(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DISPLAY
+        -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE "${locale[@]}")
     [[ "$kind" == display ]] && environment+=(DISPLAY=:7999)
     status=0
     (cd "$tmp" && HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" \
@@ -74,6 +78,35 @@ for row in "${wrong[@]}"; do
     check "velmo ${arguments[*]}" '[[ "$(head -n 1 <<<"$err")" == "$message" ]]'
     check "velmo ${arguments[*]}" 'grep -q -x "Usage: velmo \[--help | --version\]" <<<"$err"'
 done
+
+# The help and the usage in Japanese when the locale asks for Japanese
+# messages, in English otherwise; the version text is the same in both.
+# locale | arguments | expected first line of stdout, or of stderr after "err:"
+languages=(
+    "LANG=ja_JP.UTF-8|--help|使い方: velmo [--help | --version]"
+    "LC_ALL=ja_JP.UTF-8|-h|使い方: velmo [--help | --version]"
+    "LC_MESSAGES=ja_JP.UTF-8 LANG=en_US.UTF-8|--help|使い方: velmo [--help | --version]"
+    "LANG=en_US.UTF-8 LANGUAGE=ja:en|--help|使い方: velmo [--help | --version]"
+    "LANG=ja_JP.UTF-8 LANGUAGE=en|--help|Usage: velmo [--help | --version]"
+    "LC_ALL=C LANGUAGE=ja|--help|Usage: velmo [--help | --version]"
+    "LC_ALL=C.UTF-8 LANG=ja_JP.UTF-8|--help|Usage: velmo [--help | --version]"
+    "LANG=ja_JP.UTF-8|--version|velmo $version"
+    "LANG=ja_JP.UTF-8|--bogus|err:velmo: 知らないオプションです '--bogus'"
+    "LANG=ja_JP.UTF-8|words.txt|err:velmo: 余分な引数です 'words.txt'"
+)
+for row in "${languages[@]}"; do
+    IFS='|' read -r settings argument expected <<<"$row"
+    read -r -a locale <<<"$settings"
+    run none "$argument"
+    if [[ "$expected" == err:* ]]; then
+        check "$settings velmo $argument" '((status == 2))'
+        check "$settings velmo $argument" '[[ "$(head -n 1 <<<"$err")" == "${expected#err:}" ]]'
+    else
+        check "$settings velmo $argument" '((status == 0))'
+        check "$settings velmo $argument" '[[ "$(head -n 1 <<<"$out")" == "$expected" ]]'
+    fi
+done
+locale=(LC_ALL=C.UTF-8 LANGUAGE=)
 
 # Without arguments and without a display the game cannot start.
 run none

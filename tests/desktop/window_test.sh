@@ -35,6 +35,13 @@ grep -q "program specified minimum size: $width by $height" <<<"$hints" ||
 grep -q "program specified maximum size: $width by $height" <<<"$hints" ||
     fail "maximum size hint is not ${width}x$height: $hints"
 
+# A desktop ties the window to its launcher entry by the window's class.
+entry="$(dirname "${BASH_SOURCE[0]}")/../../assets/org.velmo.Velmo.desktop"
+wmClass="$(grep -m1 '^StartupWMClass=' "$entry" | cut -d= -f2-)"
+classes="$(xprop -id "$gameWindow" WM_CLASS)"
+[[ -n "$wmClass" && "$classes" == *", \"$wmClass\"" ]] ||
+    fail "the desktop entry's StartupWMClass '$wmClass' is not the window's class: $classes"
+
 log "move to (200, 150) and close through the close request"
 xdotool windowmove --sync "$gameWindow" 200 150
 sleep 0.5

@@ -22,20 +22,23 @@ using WordList = std::array<Text, 1001>;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The lines as the file's reader cuts them: at each LF, with a CR before it
-// dropped; a line end after the last line starts no further line. Of the
-// bytes (after a leading byte-order mark) or of their decoded text.
+// The lines as the file's reader cuts them: at each CR LF, LF or lone CR; a
+// line end after the last line starts no further line. Of the bytes (after
+// a leading byte-order mark) or of their decoded text.
 template <typename Chars>
 std::vector<Chars> linesOf(std::basic_string_view<typename Chars::value_type> text) {
     std::vector<Chars> lines;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        auto line = text.substr(0, end);
-        text.remove_prefix(end == decltype(text)::npos ? text.size() : end + 1);
-        if (end != decltype(text)::npos && !line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
         }
-        lines.emplace_back(line);
+        lines.emplace_back(text.substr(0, end));
+        std::size_t next = end;
+        if (next < text.size()) {
+            next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+        }
+        text.remove_prefix(next);
     }
     return lines;
 }
@@ -135,13 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool utf8 = isValidUtf8(bytes);
     const bool ascii = fuzz::isPlainAscii(bytes);
-    // CP932 never uses LF as a trail byte: the text's lines are the lines' text.
+    // CP932 never uses CR or LF as a trail byte: the text's lines are the lines' text.
     const std::optional<Text> cp932 = ansi::decode(bytes);
     const std::vector<Text> cp932Lines = cp932 ? fuzz::linesOf(*cp932) : std::vector<Text>();
     for (std::size_t n = 1; n <= words; ++n) {
         const Text& word = first.tango[n];
         require(fuzz::isWellFormed(word), "every word is well-formed UTF-16");
-        require(word.find(u'\n') == Text::npos, "no word holds a line feed");
+        require(word.find_first_of(u"\r\n") == Text::npos, "no word holds a CR or a line feed");
         // Text that can be read one way only is read that way.
         const std::string_view line = lines[n - 1];
         if (n == 1 && bytes.starts_with(fuzz::kByteOrderMark) && !utf8) {

@@ -94,6 +94,17 @@ runLauncher() {
     cmp -s "$source/assets/velmo-theme.mid" "$home/.local/share/Velmo/velmo-theme.mid" ||
         fail "velmo-launch in $1 did not copy the tune into the new game folder"
     rm -rf "$home"
+    # Without a display the game cannot start, and no game folder is made for it.
+    mkdir -p "$home"
+    local status=0
+    env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" \
+        "$1/$bindir/velmo-launch" 2>"$tmp/nodisplay.err" || status=$?
+    ((status == 1)) || fail "velmo-launch without a display exited with $status"
+    grep -q "no graphical display" "$tmp/nodisplay.err" ||
+        fail "velmo-launch without a display said: $(cat "$tmp/nodisplay.err")"
+    [[ ! -e "$home/.local/share/Velmo" ]] ||
+        fail "velmo-launch made the game folder although the game could not start"
+    rm -rf "$home"
 }
 log "the installed launcher, in place and moved"
 runLauncher "$prefix"

@@ -15,6 +15,11 @@ class MenuCommandsTest : public ::testing::Test {
     VersionWindow box;
     int loads = 0;
 
+    // Tells the player through the recording message box.
+    TellPlayer tell() {
+        return [this](const Text& message) { services.messageBox.showError(message); };
+    }
+
     void SetUp() override {
         // Count the box's own load handler without replacing what it does.
         auto own = box.onLoad;
@@ -52,7 +57,7 @@ TEST_F(MenuCommandsTest, ReadHelpOpensTheManualBesideTheExecutable) {
     services.paths.current = u"/home/player/somewhere else";
     services.paths.executable = u"/opt/velmo/bin";
 
-    readHelp(services.shell, services.paths, services.messageBox);
+    readHelp(services.shell, services.paths, tell());
 
     ASSERT_EQ(services.shell.opened.size(), 1U);
     EXPECT_EQ(services.shell.opened[0].folder, u"/opt/velmo/bin");
@@ -73,7 +78,7 @@ TEST_F(MenuCommandsTest, WithNoViewerTheMessageSaysWhereTheManualIs) {
         services.paths.executable = u"/opt/velmo/bin";
         services.shell.result = startedAtAll;
 
-        readHelp(services.shell, services.paths, services.messageBox);
+        readHelp(services.shell, services.paths, tell());
         EXPECT_EQ(services.messageBox.messages.size(), startedAtAll ? 0U : 1U);
         if (startedAtAll) {
             services.shell.failLater();

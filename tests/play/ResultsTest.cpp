@@ -17,6 +17,9 @@ const Text kRecord = u"kiroku.txt";
 const Text kUnreadable = u"記録ファイル kiroku.txt を読み込めませんでした。";
 const Text kUnwritable =
     u"記録ファイル kiroku.txt に書き込めませんでした。記録は保存されていません。";
+const Text kBusy =
+    u"記録ファイル kiroku.txt にはほかの Velmo が保存しています。記録は保存されていません。"
+    u"少し待ってからもう一度保存してください。";
 
 // CP932 of "レベル＝ Normal　タイム＝ 3秒　パス＝ IB　プレイ時刻＝ 2026/12/20 0:46:02".
 const std::string kNormalLine3s =
@@ -201,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"too_large", kTwoOldLines, FileError::TooLarge, FileError::None, false,
                  kUnreadable},
         SaveCase{"held_by_another_game", kTwoOldLines, FileError::None, FileError::None, false,
-                 kUnwritable, FileError::IoError}),
+                 kBusy, FileError::IoError}),
     velmo::test::kByLabel);
 
 // The file is held from the read to the replace, so that another game

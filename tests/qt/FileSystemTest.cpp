@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <map>
 #include <string>
@@ -259,6 +260,84 @@ TEST_F(Files, AReplaceKeepsThePermissionsAndFollowsALink) {
     EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
+// A size limit set on the game from outside (ulimit -f, prlimit) reads as a
+// failed write, as a full disk does: the file system keeps the signal that
+// such a write raises from ending the game, which the child here does not
+// ignore on its own.
+TEST_F(Files, ASizeLimitIsAFailedWriteNotTheGamesEnd) {
+    const std::string old = recordLines(300);
+    write("kiroku.txt", old);
+    const int result = runInChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        qt::QtFileSystem disk;
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = old.size() / 2;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return static_cast<int>(disk.replaceFile(path("kiroku.txt"), "new line\r\n" + old));
+    });
+    EXPECT_EQ(result, static_cast<int>(FileError::IoError));
+    EXPECT_TRUE(contents("kiroku.txt") == old);
+    EXPECT_EQ(namesIn(folder), "kiroku.txt");
+}
+
+// A link named like the file is followed to where it points, also when
+// nothing is there yet and through a chain of links: the link stays a link
+// and the bytes land where it leads. A link into a folder that does not
+// exist is refused, and the link is left as it was.
+TEST_F(Files, AReplaceThroughADanglingLinkWritesWhereItPoints) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> links;  // link name, what it points to
+        const char* lands;                                       // where the bytes go, or null
+        FileError result;
+    };
+    const Case cases[] = {
+        {"a link to a missing file",
+         {{"kiroku.txt", "records/real.txt"}},
+         "records/real.txt",
+         FileError::None},
+        {"a relative link",
+         {{"kiroku.txt", "records/../records/real.txt"}},
+         "records/real.txt",
+         FileError::None},
+        {"a chain of links",
+         {{"kiroku.txt", "middle.txt"}, {"middle.txt", "records/real.txt"}},
+         "records/real.txt",
+         FileError::None},
+        {"a link into a missing folder",
+         {{"kiroku.txt", "nowhere/real.txt"}},
+         nullptr,
+         FileError::NotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir place;
+        ASSERT_TRUE(QDir(place.path()).mkdir("records"));
+        for (const auto& [name, to] : c.links) {
+            ASSERT_EQ(::symlink(to, QFile::encodeName(place.filePath(name)).constData()), 0);
+        }
+        const Text kiroku = fromUtf8(place.filePath("kiroku.txt").toStdString());
+
+        EXPECT_EQ(files.replaceFile(kiroku, "new"), c.result);
+        for (const auto& [name, to] : c.links) {
+            std::array<char, 256> target{};
+            const ssize_t length = ::readlink(QFile::encodeName(place.filePath(name)).constData(),
+                                              target.data(), target.size());
+            EXPECT_EQ(std::string(target.data(), length > 0 ? std::size_t(length) : 0), to)
+                << name << " is still the same link";
+        }
+        if (c.lands != nullptr) {
+            QFile landed(place.filePath(c.lands));
+            ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+            EXPECT_EQ(landed.readAll().toStdString(), "new");
+            const FileRead read = files.readFile(kiroku, 100);
+            EXPECT_EQ(read.error, FileError::None);
+            EXPECT_EQ(read.bytes, "new");
+        }
+    }
+}
+
 // The whole save on a full disk, from the button through the real file
 // service: the player is told, the button stays ready, the records stay
 // byte for byte, and a click once there is room saves.
@@ -374,6 +453,18 @@ TEST_F(Files, TheUpdateLockWaitsForItsHolderAndDiesWithIt) {
     }
     EXPECT_NE(waiting.lockForUpdate(path("kiroku.txt")).lock, nullptr);
 
+    // The game's own wait is short: the save runs on the window's thread,
+    // which must not stand still for long while another game holds the file.
+    {
+        const HeldFileLock first = files.lockForUpdate(path("kiroku.txt"));
+        ASSERT_NE(first.lock, nullptr);
+        qt::QtFileSystem game;
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_EQ(game.lockForUpdate(path("kiroku.txt")).error, FileError::IoError);
+        EXPECT_LT(waited.elapsed(), 2500) << "a held file freezes the window";
+    }
+
     // A holder killed while it holds the lock.
     const int killed = runInChild([&] {
         const HeldFileLock held = files.lockForUpdate(path("kiroku.txt"));
@@ -403,9 +494,12 @@ FileError prependLine(FileSystem& files, const Text& path, const std::string& li
     return files.replaceFile(path, line + old.bytes);
 }
 
-// Two games saving into one folder at the same time lose no line.
+// Two games saving into one folder at the same time lose no line. Each
+// saves 150 times in a row, far more often than a player can, so each waits
+// for the lock longer than the game's own short wait.
 TEST_F(Files, TwoProcessesSavingAtOnceLoseNoLine) {
     constexpr int kSaves = 150;
+    qt::QtFileSystem patient(60000);
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
     auto saver = [&](char who) {
@@ -417,7 +511,7 @@ TEST_F(Files, TwoProcessesSavingAtOnceLoseNoLine) {
             }
             for (int n = 1; n <= kSaves; ++n) {
                 const std::string line = std::string(1, who) + " " + std::to_string(n) + "\r\n";
-                if (prependLine(files, path("kiroku.txt"), line) != FileError::None) {
+                if (prependLine(patient, path("kiroku.txt"), line) != FileError::None) {
                     return 1;
                 }
             }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 
 #include "qt/FontMapping.h"
@@ -10,8 +13,26 @@
 namespace velmo::test {
 namespace {
 
+// The names a family goes by: Qt lists some faces by their localised name
+// under a Japanese locale ("IPA Pゴシック" for IPAPGothic).
+QStringList namesOf(const QString& family) {
+    static const QMap<QString, QString> kJapaneseNames = {
+        {QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック")},
+        {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")},
+        {QStringLiteral("MotoyaLMaru"), QStringLiteral("モトヤLマルベリ3等幅")},
+    };
+    QStringList names{family};
+    if (kJapaneseNames.contains(family)) {
+        names << kJapaneseNames.value(family);
+    }
+    return names;
+}
+
 bool installed(const QString& family) {
-    return QFontDatabase::families().contains(family);
+    const QStringList listed = QFontDatabase::families();
+    const QStringList names = namesOf(family);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& name) { return listed.contains(name); });
 }
 
 form::Look fontLook(const char16_t* family, float pointSize, bool bold = false,
@@ -46,7 +67,8 @@ TEST(Fonts, DesignFamiliesResolveToTheInstalledSubstitutes) {
         }
         const QFont font = qt::designFont(c.look);
         const QFontInfo info(font);
-        EXPECT_EQ(info.family(), family) << c.family;
+        EXPECT_TRUE(namesOf(family).contains(info.family()))
+            << c.family << " drawn in " << info.family().toStdString();
         EXPECT_DOUBLE_EQ(font.pointSizeF(), c.look.pointSize) << c.family;
         EXPECT_EQ(info.italic(), c.look.italic) << c.family;
         EXPECT_EQ(info.bold(), c.look.bold) << c.family;

@@ -174,7 +174,9 @@ class RecordingMci : public MciInterface {
     };
 
     unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
+    bool missingSoundfont() const override { return soundfontMissing && !commands.empty(); }
 
+    bool soundfontMissing = false;  // answers as a device without a soundfont once opened
     std::vector<std::string> commands;
     std::vector<Call> calls;
     std::deque<std::optional<std::string>> statusReplies;

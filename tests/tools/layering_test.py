@@ -32,6 +32,10 @@ class LayeringTest(unittest.TestCase):
             ("src/mididevice/Planted.cpp", '#include "play/Form1.h"', False),
             ("tests/mididevice/PlantedTest.cpp", '#include "mididevice/fluidsynth/FluidMidiDevice.h"', False),
             ("src/text/Planted.cpp", '#include "play/Form1.h"', False),
+            ("src/text/Planted.cpp", "#include <windows.h>", False),
+            ("src/text/AnsiCodec.cpp", "#include <windows.h>", False),
+            ("src/text/AnsiCodecWin32.cpp", "#include <windows.h>", True),
+            ("src/text/AnsiCodecWin32.cpp", '#include "win32/WindowsApi.h"', False),
             ("src/form/Planted.cpp", '#include "platform/Runtime.h"', False),
             ("src/platform/Planted.h", "#include <QtCore/QString>", False),
             ("src/mididevice/fluidsynth/Planted.cpp", '#include "qt/QtText.h"', False),
@@ -52,6 +56,10 @@ class LayeringTest(unittest.TestCase):
             ("tests/fuzz/PlantedFuzz.cpp", "#include <fluidsynth.h>", False),
             ("tests/fuzz/PlantedFuzz.cpp", '#include "mididevice/fluidsynth/FluidMidiDevice.h"', False),
             ("tests/fuzz/PlantedFuzz.cpp", '#include "qt/QtFileSystem.h"', False),
+            ("src/web/Planted.cpp", "#include <emscripten/html5.h>", True),
+            ("src/web/main.cpp", '#include "play/Form1.h"', True),
+            ("src/play/Planted.cpp", "#include <emscripten.h>", False),
+            ("src/web/Planted.cpp", '#include "qt/QtText.h"', False),
         ]
         for relative, include, allowed in cases:
             with self.subTest(file=relative, include=include), \

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,72 @@ TEST(Win32FileSystem, AnUpdateLockIsHeldAgainstOthersUntilReleased) {
     const HeldFileLock taken = second.lockForUpdate(target);
     EXPECT_EQ(taken.error, FileError::None);
     EXPECT_NE(taken.lock, nullptr);
+}
+
+TEST(Win32FileSystem, TheLockFileIsHidden) {
+    for (const bool olderPlainFile : {false, true}) {
+        SCOPED_TRACE(olderPlainFile ? "a plain lock file left by an older game"
+                                    : "a new lock file");
+        const WinTempFolder folder;
+        const std::wstring lock = folder.file(L".kiroku.txt.lock");
+        if (olderPlainFile) {
+            CloseHandle(CreateFileW(lock.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_EQ(GetFileAttributesW(lock.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0U)
+                << "this prefix hides dot files by their name: the test cannot tell";
+        }
+        Win32FileSystem files;
+        const HeldFileLock held = files.lockForUpdate(fromWide(folder.file(L"kiroku.txt")));
+        ASSERT_NE(held.lock, nullptr);
+        const DWORD attributes = GetFileAttributesW(lock.c_str());
+        ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0U);
+    }
+}
+
+// A save removes the new files that killed saves left beside the record
+// file, and only those: the copy a running save holds open stays, and so
+// do names of any other shape.
+TEST(Win32FileSystem, ASaveRemovesTheCopiesOfDeadWritersOnly) {
+    const WinTempFolder folder;
+    Win32FileSystem files;
+    const std::wstring target = folder.file(L"kiroku.txt");
+    ASSERT_EQ(files.replaceFile(fromWide(target), "old\r\n"), FileError::None);
+    const auto make = [&](const std::wstring& name) {
+        const HANDLE file = CreateFileW(folder.file(name).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << toUtf8(fromWide(name));
+        DWORD written = 0;
+        WriteFile(file, "old\r\n", 5, &written, nullptr);
+        return file;
+    };
+    const std::vector<std::wstring> left = {L"kiroku.txt.4242-123456-0.tmp",
+                                            L"KIROKU.TXT.7-1-15.tmp"};
+    const std::vector<std::wstring> kept = {L"kiroku.txt.bak.tmp",       L"kiroku.txt.1-2.tmp",
+                                            L"kiroku.txt.1-2-3-4.tmp",   L"kiroku.txt.1--3.tmp",
+                                            L"kiroku.txt.1-2-3.tmp.txt", L"kiroku.txt1-2-3.tmp",
+                                            L"tsuser.txt.1-2-3.tmp"};
+    for (const std::wstring& name : left) {
+        CloseHandle(make(name));
+    }
+    for (const std::wstring& name : kept) {
+        CloseHandle(make(name));
+    }
+    // A save in progress in another game: its copy is still open.
+    const std::wstring running = L"kiroku.txt.99-5-0.tmp";
+    const HANDLE held = make(running);
+
+    ASSERT_EQ(files.replaceFile(fromWide(target), "new\r\nold\r\n"), FileError::None);
+    EXPECT_EQ(readAll(target), "new\r\nold\r\n");
+    std::vector<Text> expected = {u"kiroku.txt", fromWide(running)};
+    for (const std::wstring& name : kept) {
+        expected.push_back(fromWide(name));
+    }
+    std::vector<Text> found = filesIn(folder);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    CloseHandle(held);
 }
 
 TEST(Win32FileSystem, ListsFilesOnlyAndReadsWithinTheLimit) {

@@ -74,16 +74,18 @@ struct FileCase {
 };
 
 const FileCase kFileCases[] = {
-    {"zero bytes", "", {}},
     {"one word", "usagi\r\n", {u"usagi"}},
     {"empty lines are empty words", "a\r\n\r\nb\r\n", {u"a", u"", u"b"}},
-    {"a lone line end is one empty word", "\r\n", {u""}},
+    {"a word after empty lines", "\r\n\n\ra\r\n", {u"", u"", u"", u"a"}},
     {"an empty last line adds one empty word", "a\r\n\r\n", {u"a", u""}},
     {"blanks are kept", "  a \r\n\tb\r\n", {u"  a ", u"\tb"}},
     {"last line without a line end", "a\r\nb", {u"a", u"b"}},
     {"LF only", "a\nb\n", {u"a", u"b"}},
     {"mixed line ends", "a\r\nb\nc", {u"a", u"b", u"c"}},
-    {"a CR not before LF stays in the word", "a\rb\r\n", {u"a\rb"}},
+    {"CR only", "a\rb\r", {u"a", u"b"}},
+    {"CR, LF and CR LF in one file", "a\rb\nc\r\nd\r\re", {u"a", u"b", u"c", u"d", u"", u"e"}},
+    {"LF CR is two line ends", "a\n\rb", {u"a", u"", u"b"}},
+    {"CP932 with CR only", "\x82\xA4\x82\xB3\x82\xAC\r\x96\xC8\x96\x5F\r", {u"うさぎ", u"綿棒"}},
     {"UTF-8",
      "\xE3\x81\x86\xE3\x81\x95\xE3\x81\x8E\r\n\xEF\xBC\xA3\xEF\xBC\xA4\xEF\xBC\x8D\xEF\xBC"
      "\xB2\xEF\xBC\xAF\xEF\xBC\xAD\r\n",
@@ -91,7 +93,6 @@ const FileCase kFileCases[] = {
     {"UTF-8 with a byte-order mark",
      "\xEF\xBB\xBF\xE3\x81\x86\xE3\x81\x95\xE3\x81\x8E\nicbm\n",
      {u"うさぎ", u"icbm"}},
-    {"a byte-order mark alone", "\xEF\xBB\xBF", {}},
     {"UTF-8 ideographic blanks kept",
      "\xE3\x80\x80\xE7\xB6\xBF\xE6\xA3\x92\xE3\x80\x80\n",
      {u"\u3000綿棒\u3000"}},
@@ -250,7 +251,8 @@ TEST(UserWordFileTest, FailuresLeaveTheListAsItWas) {
         {"a folder", FileError::NotAFile, Outcome::NotAFile, unreadable},
         {"no permission", FileError::AccessDenied, Outcome::Unreadable, unreadable},
         {"read error", FileError::IoError, Outcome::Unreadable, unreadable},
-        {"too large", FileError::TooLarge, Outcome::Unreadable, unreadable},
+        {"too large", FileError::TooLarge, Outcome::TooLarge,
+         u"tsuser.txt が大きすぎます（4 MB まで）。単語リストは変わっていません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -293,8 +295,14 @@ TEST(UserWordFileTest, UntypeableFilesAreRefusedWithAClearMessage) {
         return u"tsuser.txt の " + Text(line) +
                u" 行目が長すぎます（1 語 100 文字まで）。単語リストは変わっていません。";
     };
+    const Text empty = u"tsuser.txt に単語がありません。単語リストは変わっていません。";
     const std::string longLine(kMaxWordLength + 1, 'w');
     const Case cases[] = {
+        {"zero bytes", "", Outcome::Empty, empty},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", Outcome::Empty, empty},
+        {"a lone line end", "\r\n", Outcome::Empty, empty},
+        {"only line ends of every kind", "\r\n\n\r\r\n", Outcome::Empty, empty},
+        {"only line ends after a byte-order mark", "\xEF\xBB\xBF\n\n", Outcome::Empty, empty},
         {"a NUL byte", std::string("ab\r\nc\0d\r\n", 9), Outcome::NotText, notText},
         {"UTF-16 without a mark", std::string("a\0b\0\r\0\n\0", 8), Outcome::NotText, notText},
         {"UTF-16 little-endian", std::string("\xFF\xFE\x46\x30\r\0\n\0", 8), Outcome::Utf16, utf16},
@@ -339,6 +347,62 @@ TEST(UserWordFileTest, UntypeableFilesAreRefusedWithAClearMessage) {
     }
 }
 
+// A file whose lines were saved in two codes (some UTF-8, some CP932) is read
+// line by line, each in the code it can only be, and the player is told once,
+// at the load, that the file mixes them.
+TEST(UserWordFileTest, AFileMixingUtf8AndCp932IsReadLineByLineAndTold) {
+    const Text mixed =
+        u"tsuser.txt には Shift-JIS の行と UTF-8 の行が混ざっています。行ごとに読み分けましたが、"
+        u"文字化けした単語があれば、どちらか一方で保存し直してください。";
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::vector<Text> expected;
+        Text message;
+    };
+    const std::string usagiUtf8 = "\xE3\x81\x86\xE3\x81\x95\xE3\x81\x8E";
+    const std::string menbouCp932 = "\x96\xC8\x96\x5F";
+    const Case cases[] = {
+        {"UTF-8 first", usagiUtf8 + "\r\n" + menbouCp932 + "\r\n", {u"うさぎ", u"綿棒"}, mixed},
+        {"CP932 first, LF only",
+         menbouCp932 + "\nabc\n" + usagiUtf8 + "\n",
+         {u"綿棒", u"abc", u"うさぎ"},
+         mixed},
+        {"with a byte-order mark",
+         "\xEF\xBB\xBF" + usagiUtf8 + "\r\n" + menbouCp932,
+         {u"うさぎ", u"綿棒"},
+         mixed},
+        {"dropped lines are told as well",
+         menbouCp932 + "\r\n" + usagiUtf8 + "\r\n" + lines(999, "w"),
+         [&] {
+             std::vector<Text> list{u"綿棒", u"うさぎ"};
+             for (const Text& word : words(998, u"w")) {
+                 list.push_back(word);
+             }
+             return list;
+         }(),
+         u"tsuser.txt の先頭から 1000 語を読み込みました。残りの 1 行は読み込んでいません。" +
+             mixed},
+        // A CP932 file with a broken byte is no mixture.
+        {"CP932 with an invalid byte only",
+         "ok\r\n\x82\xA4\xFF\r\n" + menbouCp932,
+         {u"ok", u"う\uFFFD", u"綿棒"},
+         u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::MemoryFileSystem files;
+        files.files[u"tsuser.txt"] = c.bytes;
+        WordList list;
+
+        const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
+
+        EXPECT_EQ(load.outcome, Outcome::Loaded);
+        EXPECT_EQ(userWordMessage(load), c.message);
+        expectList(list, c.expected);
+    }
+}
+
 TEST(UserWordFileTest, ALongLineAfterTheThousandthIsDroppedNotRefused) {
     test::MemoryFileSystem files;
     files.files[u"tsuser.txt"] =
@@ -359,7 +423,7 @@ TEST(UserWordFileTest, AFileOverTheLimitIsRefused) {
 
     const UserWordLoad load = loadUserWordFile(files, list.tango, list.tangokazu, list.kazoe);
 
-    EXPECT_EQ(load.outcome, Outcome::Unreadable);
+    EXPECT_EQ(load.outcome, Outcome::TooLarge);
     EXPECT_EQ(list.tangokazu, 315);
     EXPECT_EQ(list.tango[314], u"built-in 314");
 }

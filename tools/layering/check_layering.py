@@ -25,6 +25,7 @@ INTERFACES = {
         r"wincodec|objbase|combaseapi|shellscalingapi|timeapi|versionhelpers|winnls|"
         r"processthreadsapi|synchapi|fileapi|wchar|tchar|io|direct)\.h$",
         re.IGNORECASE),
+    "emscripten": re.compile(r"^(emscripten\.h|emscripten/.*)$"),
     "gtest": re.compile(r"^(gtest|gmock|benchmark)/.*$"),
 }
 
@@ -45,9 +46,11 @@ TABLE = {
     "mididevice": LOWER | {"mididevice"},
     "mididevice/fluidsynth": LOWER | {"mididevice", "mididevice/fluidsynth", "@fluidsynth"},
     "win32": LOWER | GAME | {"win32", "@win32"},
+    "web": LOWER | GAME | {"web", "mididevice", "@emscripten"},
     # The editions' programs wire their backends together.
     "qt-program": LOWER | GAME | {"qt", "mididevice", "mididevice/fluidsynth", "@qt"},
     "win32-program": LOWER | GAME | {"win32", "@win32"},
+    "web-program": LOWER | GAME | {"web", "@emscripten"},
 }
 # Test and benchmark folders: their library's row, the test doubles and the
 # test frameworks. tests/support serves every suite, so it stays below the
@@ -61,7 +64,14 @@ TEST_ONLY = {"fuzz": LOWER | GAME | {"mididevice", "support"}}
 # Libraries that live in a folder inside another library's folder.
 NESTED = ("mididevice/fluidsynth",)
 
-PROGRAMS = {"src/qt/main.cpp": "qt-program", "src/win32/main.cpp": "win32-program"}
+PROGRAMS = {
+    "src/qt/main.cpp": "qt-program",
+    "src/win32/main.cpp": "win32-program",
+    "src/web/main.cpp": "web-program",
+}
+# Single files that may include more than their library's row: the text
+# library's CP932 codec for Windows is built on Windows' own converters.
+FILE_EXTRAS = {"src/text/AnsiCodecWin32.cpp": {"@win32"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}
 
@@ -85,7 +95,8 @@ def allowed_for(relative: pathlib.PurePosixPath):
         return None
     top, library = parts[0], library_of("/".join(parts[1:]))
     if top == "src":
-        return TABLE.get(library)
+        row = TABLE.get(library)
+        return None if row is None else row | FILE_EXTRAS.get(text, set())
     if top in ("tests", "bench"):
         if library == "support":
             return SUPPORT

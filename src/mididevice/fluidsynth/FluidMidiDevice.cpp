@@ -132,8 +132,9 @@ void FluidMidiDevice::startEngine() {
         config.soundfonts.push_back(std::move(candidate));
     }
     config.gain = options_.gain;
+    noSoundfont_ = findSoundfont(config.soundfonts).empty();
     if (options_.startAudioDriver) {
-        if (findSoundfont(config.soundfonts).empty()) {
+        if (noSoundfont_) {
             return;  // nothing to hear: keep time only, and open no sound output
         }
         config.audioDrivers = options_.audioDrivers;
@@ -162,6 +163,10 @@ unsigned FluidMidiDevice::status(char* reply, std::size_t replyCapacity) {
 
 bool FluidMidiDevice::render(float* out, std::size_t frames) {
     return engine_ != nullptr && engine_->render(out, frames);
+}
+
+bool FluidMidiDevice::missingSoundfont() const {
+    return engineStarted_ && (noSoundfont_ || (engine_ != nullptr && !engine_->hasSoundfont()));
 }
 
 FluidMidiDevice::Sound FluidMidiDevice::sound() const {

@@ -39,6 +39,8 @@ class FluidMidiDevice final : public MciInterface {
     FluidMidiDevice& operator=(const FluidMidiDevice&) = delete;
 
     unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
+    // True once the first open found none of the soundfonts it looks for.
+    bool missingSoundfont() const override;
 
     // With startAudioDriver false: synthesizes `frames` stereo frames at
     // kSampleRate, interleaved left and right, into `out` (2 * frames
@@ -73,6 +75,7 @@ class FluidMidiDevice final : public MciInterface {
 
     FluidMidiOptions options_;
     bool engineStarted_ = false;
+    bool noSoundfont_ = false;             // the first open found no soundfont file
     std::unique_ptr<SynthEngine> engine_;  // null while not started, and when silent
     std::optional<Song> song_;             // destroyed before the engine
 };

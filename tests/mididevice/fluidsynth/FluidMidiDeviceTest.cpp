@@ -489,6 +489,17 @@ TEST_F(DeviceTest, CommandsWhileTheDriverRendersOnItsOwnThread) {
     EXPECT_EQ(mode(), "stopped");
 }
 
+// The game asks whether the music will be heard, to tell the player once:
+// nothing is known before the first open, and afterwards the answer is
+// whether a soundfont was found.
+TEST_F(DeviceTest, AMissingSoundfontIsKnownAfterTheFirstOpen) {
+    const auto song = folder_.write("theme.mid", testSong(true));
+    makeRenderedDevice();
+    EXPECT_FALSE(device().missingSoundfont());
+    ASSERT_EQ(send(openCommand(song)), 0u);
+    EXPECT_EQ(device().missingSoundfont(), !heard());
+}
+
 TEST_F(DeviceTest, AnUnusableChosenSoundfontGivesWayToTheDefault) {
     const auto song = folder_.write("theme.mid", testSong(true));
     const auto fifo = folder_.path() / "pipe.sf2";

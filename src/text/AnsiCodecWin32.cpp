@@ -4,7 +4,7 @@
 // goes on with the next byte, and an encode fails on any character the code
 // page cannot hold exactly (no best-fit substitutes).
 
-#include "win32/WindowsApi.h"
+#include <windows.h>
 
 #include <cstdint>
 #include <string>

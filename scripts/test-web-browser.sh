@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The browser edition's whole-program tests in Debian's headless Chromium,
+# driven from playwright-core (pinned in package.json and package-lock.json).
+#   usage: scripts/test-web-browser.sh [node --test options]
+# Installs the npm packages from the lock file when they are missing, builds
+# the storage check page and the site (scripts/build-web.sh), then runs
+# tests/web/chromium. Each test serves its site on 127.0.0.1 with a port the
+# system chooses and starts its own browser, which it stops by its id.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+if [[ ! -d node_modules/playwright-core || package-lock.json -nt node_modules/.package-lock.json ]]; then
+    npm ci --no-audit --no-fund
+fi
+
+# The storage check: the file system seam alone, on a page of its own.
+checks="build-websvc/checks"
+mkdir -p "$checks"
+cp tests/web/chromium/storage.html "$checks/index.html"
+em++ -std=c++20 -O2 -Wall -Wextra -Werror -Isrc \
+    tests/web/chromium/StorageCheck.cpp src/web/WebFileSystem.cpp src/web/WebSettings.cpp \
+    src/web/WebBeeper.cpp src/text/Text.cpp \
+    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 \
+    '-sASYNCIFY_IMPORTS=[velmo_file_read,velmo_file_replace,velmo_lock_acquire]' \
+    '-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap]' \
+    --js-library src/web/services.js --pre-js src/web/services-pre.js \
+    -o "$checks/storage-check.js"
+export VELMO_STORAGE_CHECK="$root/$checks"
+
+# The site: built by scripts/build-web.sh unless VELMO_SITE names one.
+if [[ -z "${VELMO_SITE:-}" ]]; then
+    scripts/build-web.sh
+    export VELMO_SITE="$root/build-web/site"
+fi
+[[ -f "$VELMO_SITE/music/TimGM6mb.sf2" ]] || scripts/web-music-files.sh "$VELMO_SITE"
+
+exec node --test --test-concurrency=1 "$@" tests/web/chromium/

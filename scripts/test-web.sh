@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The browser edition's toolkit-free unit tests: the game's libraries and
+# the browser edition's own toolkit-free parts built with Emscripten
+# (WebAssembly is 32-bit: size_t and long are 4 bytes) and run under
+# Node.js, one step per call.
+#   usage: scripts/test-web.sh build|unit
+# The build lies in build-test-web/.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VELMO_WEB_TEST_BUILD:-$root/build-test-web}"
+jobs="${VELMO_JOBS:-$(nproc)}"
+((jobs <= 6)) || jobs=6
+# emcc runs on Node.js and needs Debian's modules for it.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+
+case "${1:-}" in
+build)
+    rm -rf "$build"
+    cmake -S "$root" -B "$build" "${generator[@]}" \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/emscripten.cmake" \
+        -DCMAKE_BUILD_TYPE=Debug -DVELMO_WERROR=ON -DVELMO_BUILD_BENCH=OFF &&
+        cmake --build "$build" --parallel "$jobs"
+    ;;
+unit)
+    ctest --test-dir "$build" -L unit --output-on-failure --parallel "$jobs" --timeout 300
+    ;;
+*)
+    echo "usage: scripts/test-web.sh build|unit" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mididevice/ClockPlayback.h"
+#include "platform/MciInterface.h"
+
+namespace velmo::mididevice {
+struct MciCommand;
+class SongPlayback;
+}  // namespace velmo::mididevice
+
+namespace velmo::web {
+
+// The music device behind the command-string interface, in the browser.
+//
+// Commands as on the desktop: open "<path>" alias <name>, play, pause,
+// resume, stop, seek <name> to start, status <name> mode (replies
+// "playing", "paused" or "stopped"), close. One file is open at a time. A
+// path stands for its last name: the game's tune beside the page, unless
+// the player has chosen music of their own, which then plays in its place.
+//
+// A song keeps its time by the clock: once it has played to its last event
+// it reads as stopped, and play leaves it there until it is sought back to
+// the start, so the game's poll loops it as on the desktop. The
+// synthesizer in the page's audio worklet plays along; it is set up, with
+// its soundfont, at the first open, and it is heard once the player's first
+// gesture has let the page make sound.
+class WebMci final : public MciInterface {
+  public:
+    using Clock = mididevice::ClockPlayback::Clock;
+
+    // `clock` keeps the songs' time; the steady clock when empty.
+    explicit WebMci(Clock clock = {});
+    ~WebMci() override;
+    WebMci(const WebMci&) = delete;
+    WebMci& operator=(const WebMci&) = delete;
+
+    unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
+
+    // Larger files are refused unread, as on the desktop.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
+  private:
+    enum class Mode { Stopped, Playing, Paused };
+    struct Song {
+        std::string alias;
+        Mode mode = Mode::Stopped;
+        std::unique_ptr<mididevice::SongPlayback> playback;
+    };
+
+    unsigned open(const mididevice::MciCommand& command);
+    void noticeEnd();
+
+    Clock clock_;
+    std::optional<Song> song_;
+};
+
+}  // namespace velmo::web

@@ -1,0 +1,706 @@
+// The page's side of Velmo: draws the game's windows as the C++ views ask
+// (src/web/PageBridge.cpp calls the members of `velmoPage`), and reports the
+// player's clicks, committed text, keys and menu choices back to them (the
+// exported functions of src/web/PageEvents.cpp). Then it loads the game.
+//
+// For tests and tools: every element of the game has its model's name as
+// its id ("teki2", "jiki", "hozon"), every menu item "menu-" and its name
+// ("menu-normal"), the about box the id "version". <html> carries
+// data-velmo-state: "loading", then "running" once the title screen stands,
+// "ended" after 終了.
+'use strict';
+
+(function () {
+  const kKindLabel = 0;
+  const kKindTextBox = 1;
+  const kKindButton = 2;
+  const kKindPicture = 3;
+
+  const root = document.documentElement;
+  root.dataset.velmoState = 'loading';
+
+  // Surfaces by view handle: { view, box, client, elements[], menus[], dialog }.
+  const surfaces = new Map();
+  let mainView = 0;
+  let ended = false;
+  let scale = 1;
+
+  function game() {
+    return window.Module;
+  }
+
+  function call(name, types, args) {
+    if (ended) {
+      return 0;
+    }
+    try {
+      return game().ccall(name, types[0], types.slice(1), args);
+    } catch (error) {
+      // 終了 leaves the program this way, from inside the call that chose it.
+      if (error && error.name === 'ExitStatus') {
+        return 0;
+      }
+      throw error;
+    }
+  }
+
+  // --- Scaling: the design's pixels, scaled as one to fit the window ---
+
+  function fitStage() {
+    const surface = surfaces.get(mainView);
+    if (!surface) {
+      return;
+    }
+    const frame = document.getElementById('stage-frame');
+    const box = document.getElementById('stage-box');
+    const room = frame.getBoundingClientRect();
+    scale = Math.max(0.1, Math.min(room.width / surface.width, room.height / surface.height));
+    box.style.width = surface.width * scale + 'px';
+    box.style.height = surface.height * scale + 'px';
+    surface.client.style.transform = 'scale(' + scale + ')';
+    for (const other of surfaces.values()) {
+      if (other.dialog) {
+        fitDialog(other);
+      }
+    }
+  }
+
+  function fitDialog(surface) {
+    surface.box.style.width = surface.width * scale + 'px';
+    surface.box.style.height = surface.height * scale + 'px';
+    surface.client.style.transform = 'scale(' + scale + ')';
+  }
+
+  // --- Surfaces and elements ---
+
+  function openSurface(view, container, caption, width, height, background, dialog) {
+    const surface = { view, width, height, elements: [], menus: [], dialog, container };
+    if (dialog) {
+      const box = document.createElement('dialog');
+      box.id = container;
+      box.className = 'velmo-dialog';
+      box.setAttribute('aria-label', caption);
+      const bar = document.createElement('div');
+      bar.className = 'velmo-titlebar';
+      const title = document.createElement('span');
+      title.textContent = caption;
+      const close = document.createElement('button');
+      close.type = 'button';
+      close.id = container + '-close';
+      close.textContent = '✕';
+      close.setAttribute('aria-label', '閉じる');
+      close.addEventListener('click', () => call('velmo_web_closed', [null, 'number'], [view]));
+      bar.append(title, close);
+      const frame = document.createElement('div');
+      frame.className = 'velmo-dialog-box';
+      const client = document.createElement('div');
+      client.className = 'velmo-client';
+      frame.append(client);
+      box.append(bar, frame);
+      box.addEventListener('cancel', (event) => {
+        event.preventDefault();
+        call('velmo_web_closed', [null, 'number'], [view]);
+      });
+      document.body.append(box);
+      surface.root = box;
+      surface.box = frame;
+      surface.client = client;
+    } else {
+      mainView = view;
+      surface.root = document.getElementById('stage-box');
+      surface.box = surface.root;
+      surface.client = document.getElementById(container);
+      document.title = caption;
+    }
+    surface.client.style.width = width + 'px';
+    surface.client.style.height = height + 'px';
+    surface.client.style.background = background;
+    surfaces.set(view, surface);
+    if (dialog) {
+      fitDialog(surface);
+      surface.root.show();
+      surface.root.querySelector('button').focus({ preventScroll: true });
+    } else {
+      fitStage();
+    }
+  }
+
+  function closeSurface(view) {
+    const surface = surfaces.get(view);
+    if (surface && surface.dialog) {
+      surface.root.remove();
+      surfaces.delete(view);
+      focusGame();
+    }
+  }
+
+  function setBackground(view, background) {
+    surfaces.get(view).client.style.background = background;
+  }
+
+  function setCaption(view, caption) {
+    const surface = surfaces.get(view);
+    if (surface.dialog) {
+      surface.root.querySelector('.velmo-titlebar span').textContent = caption;
+    } else {
+      document.title = caption;
+    }
+  }
+
+  function addElement(view, index, look) {
+    const surface = surfaces.get(view);
+    let element;
+    if (look.kind === kKindTextBox) {
+      element = document.createElement('input');
+      element.type = 'text';
+      element.autocomplete = 'off';
+      element.spellcheck = false;
+      element.lang = 'ja';
+      element.setAttribute('autocapitalize', 'off');
+      element.setAttribute('aria-label', '入力欄');
+      watchInput(view, index, element);
+    } else if (look.kind === kKindButton) {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.addEventListener('click', () => call('velmo_web_click', [null, 'number', 'number'], [view, index]));
+    } else if (look.kind === kKindPicture) {
+      element = document.createElement('img');
+      element.src = 'assets/' + look.image;
+      element.alt = '';
+      element.draggable = false;
+    } else {
+      element = document.createElement('div');
+      element.className = 'velmo-label';
+      if (look.centred) {
+        element.classList.add('centred');
+      }
+      if (look.clickable) {
+        element.classList.add('clickable');
+        element.setAttribute('role', 'button');
+        element.tabIndex = 0;
+        element.addEventListener('click', () => call('velmo_web_click', [null, 'number', 'number'], [view, index]));
+      }
+    }
+    element.id = look.name;
+    element.dataset.velmoName = look.name;
+    element.classList.add('velmo-element');
+    const style = element.style;
+    if (look.kind !== kKindPicture) {
+      style.fontFamily = look.font;
+      style.fontSize = look.fontPx + 'px';
+      style.fontWeight = look.bold ? '700' : '400';
+      style.fontStyle = look.italic ? 'italic' : 'normal';
+      style.textDecoration = look.underline ? 'underline' : 'none';
+      style.color = look.fore;
+      if (look.italic && look.kind === kKindLabel) {
+        // Room for the slant of the last glyph, which its box leaves out.
+        style.paddingRight = '0.2em';
+      }
+    }
+    if (look.back) {
+      style.background = look.back;
+    }
+    if (look.pointer) {
+      style.cursor = 'url("assets/' + look.pointer + '") 0 0, pointer';
+    }
+    if (look.kind === kKindTextBox || look.kind === kKindButton) {
+      style.width = look.width + 'px';
+      style.height = look.height + 'px';
+    }
+    surface.elements[index] = { element, look, caption: null };
+    surface.client.append(element);
+  }
+
+  // Measures captions in an element's face, outside the scaled surface.
+  let measurer = null;
+
+  function measureCaption(view, index, caption, fontPx) {
+    const element = surfaces.get(view).elements[index].element;
+    if (!measurer) {
+      measurer = document.createElement('div');
+      measurer.className = 'velmo-measure';
+      measurer.setAttribute('aria-hidden', 'true');
+      document.body.append(measurer);
+    }
+    const from = element.style;
+    const style = measurer.style;
+    style.fontFamily = from.fontFamily;
+    style.fontWeight = from.fontWeight;
+    style.fontStyle = from.fontStyle;
+    style.textDecoration = from.textDecoration;
+    style.paddingRight = from.paddingRight;
+    style.fontSize = fontPx + 'px';
+    measurer.textContent = caption;
+    const box = measurer.getBoundingClientRect();
+    return [caption ? Math.ceil(box.width) : 0, Math.ceil(box.height)];
+  }
+
+  function updateElement(view, index, caption, left, top, width, height, fontPx, visible, enabled) {
+    const surface = surfaces.get(view);
+    const item = surface.elements[index];
+    const element = item.element;
+    const style = element.style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    element.hidden = !visible;
+    if (item.look.kind === kKindLabel) {
+      style.width = width + 'px';
+      style.height = height + 'px';
+      style.fontSize = fontPx + 'px';
+    }
+    if (item.look.kind === kKindLabel || item.look.kind === kKindButton) {
+      if (item.caption !== caption) {
+        item.caption = caption;
+        element.textContent = caption;
+      }
+    }
+    if (item.look.kind === kKindTextBox || item.look.kind === kKindButton) {
+      const wasFocused = document.activeElement === element;
+      element.disabled = !enabled;
+      if (wasFocused && !enabled) {
+        focusGame();
+      }
+    }
+  }
+
+  function setInputText(view, index, text) {
+    const element = surfaces.get(view).elements[index].element;
+    if (element.value !== text) {
+      element.value = text;
+    }
+  }
+
+  function focusElement(view, index) {
+    const surface = surfaces.get(view);
+    if (!surface) {
+      return;
+    }
+    if (index < 0) {
+      const first = surface.root.querySelector('button');
+      (first || surface.root).focus({ preventScroll: true });
+      return;
+    }
+    const element = surface.elements[index].element;
+    if (!element.hidden && !element.disabled) {
+      element.focus({ preventScroll: true });
+    }
+  }
+
+  // The game's place for the keyboard: the input box where it takes text.
+  function focusGame() {
+    const surface = surfaces.get(mainView);
+    if (!surface) {
+      return;
+    }
+    const input = surface.elements.find((item) => item && item.look.kind === kKindTextBox);
+    if (input && !input.element.hidden && !input.element.disabled) {
+      input.element.focus({ preventScroll: true });
+    } else {
+      surface.client.focus({ preventScroll: true });
+    }
+  }
+
+  // --- The input box and the input method ---
+
+  let compositionSeen = false;
+  let hintShown = false;
+  let hintTimer = 0;
+
+  function showImeHint() {
+    if (hintShown) {
+      return;
+    }
+    hintShown = true;
+    const hint = document.getElementById('ime-hint');
+    hint.textContent = '英字が入力されました。日本語の単語は、日本語入力をオンにして入力します'
+      + '（「半角/全角」キー、Mac は「かな」キー）。';
+    hint.hidden = false;
+    hintTimer = setTimeout(hideImeHint, 12000);
+  }
+
+  function hideImeHint() {
+    clearTimeout(hintTimer);
+    document.getElementById('ime-hint').hidden = true;
+  }
+
+  // Only committed text reaches the game: nothing while a composition runs,
+  // the box's text when it ends, and the text of keys typed without one.
+  function watchInput(view, index, element) {
+    let composing = false;
+    const enter = () => call('velmo_web_enter_text', [null, 'number', 'number', 'string'],
+      [view, index, element.value]);
+    element.addEventListener('compositionstart', () => {
+      composing = true;
+      compositionSeen = true;
+      hideImeHint();
+    });
+    element.addEventListener('compositionend', () => {
+      composing = false;
+      enter();
+    });
+    element.addEventListener('input', (event) => {
+      if (composing || event.isComposing) {
+        return;
+      }
+      if (!compositionSeen && event.inputType === 'insertText' && /^[\x21-\x7e]+$/.test(event.data || '')) {
+        showImeHint();
+      }
+      enter();
+    });
+  }
+
+  // --- Menus ---
+
+  // The open menu: the path of open items from the bar down, by index.
+  let openPath = [];
+  let focusBeforeMenu = null;
+
+  // The letters of the menu's Ctrl shortcuts: the browser never sees those.
+  const shortcutLetters = new Set();
+
+  function addMenu(view, index, parent, name, caption, shortcut, separator, enabled) {
+    const surface = surfaces.get(view);
+    if (shortcut.startsWith('Ctrl+')) {
+      shortcutLetters.add(shortcut.slice(5));
+    }
+    const item = { index, parent, name, caption, shortcut, separator, enabled, children: [] };
+    surface.menus[index] = item;
+    if (separator) {
+      item.element = document.createElement('div');
+      item.element.className = 'velmo-separator';
+      item.element.setAttribute('role', 'separator');
+    } else if (parent < 0) {
+      item.element = document.createElement('div');
+      item.element.className = 'velmo-menu-top';
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.id = 'menu-' + name;
+      button.textContent = caption;
+      button.setAttribute('role', 'menuitem');
+      button.setAttribute('aria-haspopup', 'menu');
+      button.setAttribute('aria-expanded', 'false');
+      button.tabIndex = -1;
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+      button.addEventListener('click', () => {
+        if (openPath.length > 0 && openPath[0] === index) {
+          closeMenus();
+        } else {
+          openMenuPath(view, [index], false);
+        }
+      });
+      button.addEventListener('mouseenter', () => {
+        if (openPath.length > 0 && openPath[0] !== index) {
+          openMenuPath(view, [index], false);
+        }
+      });
+      item.row = button;
+      item.element.append(button);
+    } else {
+      item.element = document.createElement('div');
+      item.element.className = 'velmo-item';
+      const row = document.createElement('div');
+      row.className = 'velmo-row';
+      row.id = 'menu-' + name;
+      row.setAttribute('role', 'menuitem');
+      row.tabIndex = -1;
+      const label = document.createElement('span');
+      label.textContent = caption;
+      const keys = document.createElement('span');
+      keys.className = 'velmo-shortcut';
+      keys.textContent = shortcut;
+      if (shortcut) {
+        row.setAttribute('aria-keyshortcuts', shortcut.replace('Ctrl', 'Control'));
+      }
+      row.append(label, keys);
+      row.addEventListener('mousedown', (event) => event.preventDefault());
+      row.addEventListener('click', () => activate(view, item));
+      row.addEventListener('mouseenter', () => {
+        const path = pathTo(surface, item);
+        openMenuPath(view, item.children.length > 0 ? path : path.slice(0, -1), false);
+        row.focus({ preventScroll: true });
+      });
+      item.row = row;
+      item.element.append(row);
+    }
+    if (parent < 0) {
+      document.getElementById('menubar').append(item.element);
+    } else {
+      const owner = surface.menus[parent];
+      if (!owner.popup) {
+        owner.popup = document.createElement('div');
+        owner.popup.className = 'velmo-popup';
+        owner.popup.setAttribute('role', 'menu');
+        owner.popup.hidden = true;
+        owner.element.append(owner.popup);
+        if (owner.parent >= 0) {
+          owner.element.classList.add('submenu');
+          owner.row.setAttribute('aria-haspopup', 'menu');
+        }
+      }
+      owner.popup.append(item.element);
+      owner.children.push(item);
+    }
+    setMenuEnabled(view, index, enabled);
+  }
+
+  function setMenuEnabled(view, index, enabled) {
+    const item = surfaces.get(view).menus[index];
+    item.enabled = enabled;
+    if (!item.separator) {
+      item.element.classList.toggle('disabled', !enabled);
+      item.row.setAttribute('aria-disabled', enabled ? 'false' : 'true');
+    }
+  }
+
+  function pathTo(surface, item) {
+    const path = [];
+    for (let at = item; at; at = at.parent >= 0 ? surface.menus[at.parent] : null) {
+      path.unshift(at.index);
+    }
+    return path;
+  }
+
+  // Opens the menus along `path` and closes every other; with
+  // `focusFirst` the first item of the last one takes the focus.
+  function openMenuPath(view, path, focusFirst) {
+    const surface = surfaces.get(view);
+    if (openPath.length === 0) {
+      focusBeforeMenu = document.activeElement;
+    }
+    for (const item of surface.menus) {
+      if (item && item.popup) {
+        const open = path.includes(item.index);
+        item.popup.hidden = !open;
+        item.element.classList.toggle('open', open);
+        item.row.setAttribute('aria-expanded', open ? 'true' : 'false');
+      }
+    }
+    openPath = path;
+    if (focusFirst) {
+      const last = surface.menus[path[path.length - 1]];
+      const first = last.children.find((child) => !child.separator);
+      if (first) {
+        first.row.focus({ preventScroll: true });
+      }
+    }
+  }
+
+  function openMenu(view, menu) {
+    const top = surfaces.get(view).menus.filter((item) => item && item.parent < 0)[menu];
+    if (top) {
+      openMenuPath(view, [top.index], true);
+    }
+  }
+
+  function closeMenus() {
+    const surface = surfaces.get(mainView);
+    if (openPath.length === 0 || !surface) {
+      return;
+    }
+    openMenuPath(mainView, [], false);
+    if (focusBeforeMenu && document.contains(focusBeforeMenu) && !focusBeforeMenu.disabled) {
+      focusBeforeMenu.focus({ preventScroll: true });
+    } else {
+      focusGame();
+    }
+    focusBeforeMenu = null;
+  }
+
+  function activate(view, item) {
+    if (item.children.length > 0) {
+      openMenuPath(view, pathTo(surfaces.get(view), item), true);
+      return;
+    }
+    if (!item.enabled) {
+      return;
+    }
+    closeMenus();
+    call('velmo_web_menu_click', [null, 'number', 'number'], [view, item.index]);
+  }
+
+  // Keys while a menu is open: arrows move, Enter and Space choose, Escape
+  // closes one level, F10 and Alt close all.
+  function menuKey(event) {
+    const surface = surfaces.get(mainView);
+    const current = surface.menus.find((item) => item && item.row === document.activeElement);
+    const tops = surface.menus.filter((item) => item && item.parent < 0);
+    const topAt = tops.findIndex((item) => item.index === openPath[0]);
+    const siblings = current && current.parent >= 0
+      ? surface.menus[current.parent].children.filter((item) => !item.separator) : [];
+    const step = (delta) => {
+      if (siblings.length > 0) {
+        const at = siblings.indexOf(current);
+        siblings[(at + delta + siblings.length) % siblings.length].row.focus({ preventScroll: true });
+      }
+    };
+    const nextTop = (delta) => openMenuPath(mainView, [tops[(topAt + delta + tops.length) % tops.length].index], true);
+    switch (event.key) {
+      case 'ArrowDown': step(1); break;
+      case 'ArrowUp': step(-1); break;
+      case 'ArrowRight':
+        if (current && current.children.length > 0) {
+          activate(mainView, current);
+        } else {
+          nextTop(1);
+        }
+        break;
+      case 'ArrowLeft':
+        if (openPath.length > 1) {
+          const owner = surface.menus[openPath[openPath.length - 1]];
+          openMenuPath(mainView, openPath.slice(0, -1), false);
+          owner.row.focus({ preventScroll: true });
+        } else {
+          nextTop(-1);
+        }
+        break;
+      case 'Enter':
+      case ' ':
+        if (current) {
+          activate(mainView, current);
+        }
+        break;
+      case 'Escape':
+        if (openPath.length > 1) {
+          const owner = surface.menus[openPath[openPath.length - 1]];
+          openMenuPath(mainView, openPath.slice(0, -1), false);
+          owner.row.focus({ preventScroll: true });
+        } else {
+          closeMenus();
+        }
+        break;
+      case 'F10':
+      case 'Alt':
+      case 'Tab':
+        closeMenus();
+        break;
+      default:
+        return false;
+    }
+    return true;
+  }
+
+  document.addEventListener('mousedown', (event) => {
+    if (openPath.length > 0 && !document.getElementById('menubar').contains(event.target)) {
+      closeMenus();
+    }
+  });
+
+  // --- Keys ---
+
+  function viewOf(target) {
+    for (const surface of surfaces.values()) {
+      if (surface.dialog && surface.root.contains(target)) {
+        return surface.view;
+      }
+    }
+    return mainView;
+  }
+
+  document.addEventListener('keydown', (event) => {
+    // A key the input method takes (the Enter or Space that commits a
+    // conversion, the Escape that cancels one) does nothing else.
+    if (ended || !mainView || event.isComposing || event.keyCode === 229) {
+      return;
+    }
+    if (openPath.length > 0) {
+      if (menuKey(event)) {
+        event.preventDefault();
+      }
+      return;
+    }
+    const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+    // Decided before the game sees the key: a command that waits for the
+    // browser (the word file's chooser) returns before it has answered.
+    const letter = String.fromCharCode(event.keyCode);
+    if ((shift === 2 && shortcutLetters.has(letter)) || /^F([1-3]|10)$/.test(event.key)
+        || event.key === 'Alt') {
+      // Alt alone opens no browser menu either.
+      event.preventDefault();
+    }
+    if (call('velmo_web_key_down', ['number', 'number', 'number', 'number'],
+      [viewOf(event.target), event.keyCode, shift])) {
+      event.preventDefault();
+    }
+  }, true);
+  document.addEventListener('keyup', (event) => {
+    if (event.key === 'Alt') {
+      event.preventDefault();
+    }
+  }, true);
+
+  // --- Services ---
+
+  function alertMessage(message) {
+    window.alert(message);
+  }
+
+  function openInNewTab(url) {
+    window.open(url, '_blank', 'noopener');
+  }
+
+  function showEnded() {
+    ended = true;
+    root.dataset.velmoState = 'ended';
+    for (const surface of surfaces.values()) {
+      if (surface.dialog) {
+        surface.root.remove();
+      }
+    }
+    document.getElementById('app').hidden = true;
+    hideImeHint();
+    const page = document.getElementById('ended');
+    page.hidden = false;
+    document.getElementById('restart').focus();
+  }
+
+  function localeText(which, a, b, c) {
+    if (which === 0) {
+      return new Date(a, b - 1, c).toLocaleDateString(undefined,
+        { year: 'numeric', month: '2-digit', day: '2-digit' });
+    }
+    if (which === 1) {
+      return new Date(2000, 0, 1, a, b, c).toLocaleTimeString(undefined,
+        { hour: 'numeric', minute: '2-digit', second: '2-digit' });
+    }
+    const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal');
+    return part ? part.value : '.';
+  }
+
+  window.velmoPage = {
+    openSurface, closeSurface, setBackground, setCaption, addElement, updateElement,
+    measureCaption, setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
+    openInNewTab, showEnded, localeText,
+  };
+
+  // --- Start ---
+
+  document.getElementById('restart').addEventListener('click', () => window.location.reload());
+  // The menu bar's height, the window's size: the surface follows both.
+  new ResizeObserver(fitStage).observe(document.getElementById('stage-frame'));
+
+  window.Module = {
+    locateFile: (path) => path,
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    onRuntimeInitialized: () => {
+      // main() has built the game and shown the title screen.
+      setTimeout(() => {
+        if (!ended) {
+          root.dataset.velmoState = 'running';
+          focusGame();
+        }
+      });
+    },
+    onAbort: (what) => {
+      root.dataset.velmoState = 'failed';
+      console.error('Velmo stopped:', what);
+    },
+  };
+  const script = document.createElement('script');
+  script.src = 'velmo.js';
+  document.body.append(script);
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('offline copy:', error));
+  }
+})();

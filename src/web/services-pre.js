@@ -1,0 +1,564 @@
+// The browser's services for the game: its files in the page's own storage
+// and from the player's disk, the lock across tabs, the settings, the beep.
+// Included before the compiled game (--pre-js); services.js hands these to
+// the C++ side.
+//
+// Storage, for tests and tools: IndexedDB database "velmo", object store
+// "files", one record per file under its bare name, its value the file's
+// bytes as an ArrayBuffer. Settings: localStorage, "Velmo/<app>/<section>/<key>".
+// The page's controls: #velmo-files holds the records' download link
+// (#velmo-records-download) and load button (#velmo-records-load).
+
+var VelmoServices = (function() {
+  'use strict';
+
+  var kDatabase = 'velmo';
+  var kStore = 'files';
+  var kWordFile = 'tsuser.txt';
+  var kRecordFile = 'kiroku.txt';
+  // The game's own tune, beside the page or among its assets.
+  var kTune = 'velmo-theme.mid';
+  var kTunePlaces = [kTune, 'assets/' + kTune];
+  // The largest record file a player may load back, as the game reads it.
+  var kRecordLimit = 16 * 1024 * 1024;
+
+  // Error codes, as FileError numbers them.
+  var kNone = 0, kNotFound = 1, kTooLarge = 4, kIoError = 5;
+
+  var database = null;  // a promise of the open database
+  var storedNames = new Set();
+  var siteFiles = new Map();  // bare name -> Uint8Array
+  var locks = new Map();      // handle -> function releasing it
+  var nextLock = 1;
+  var pendingWordFile = null;  // a file dropped on the page, read by the next load
+  var memorySettings = new Map();
+  var persistAsked = false;
+  var audio = null;
+  var beepSound = null;
+
+  function openDatabase() {
+    if (database === null) {
+      database = new Promise(function(resolve, reject) {
+        var request = indexedDB.open(kDatabase, 1);
+        request.onupgradeneeded = function() { request.result.createObjectStore(kStore); };
+        request.onsuccess = function() { resolve(request.result); };
+        request.onerror = function() { reject(request.error); };
+      });
+      database.catch(function() { database = null; });
+    }
+    return database;
+  }
+
+  // The stored bytes of `name`, or undefined.
+  async function getStored(name) {
+    var db = await openDatabase();
+    return new Promise(function(resolve, reject) {
+      var transaction = db.transaction(kStore, 'readonly');
+      var request = transaction.objectStore(kStore).get(name);
+      request.onsuccess = function() {
+        resolve(request.result === undefined ? undefined : new Uint8Array(request.result));
+      };
+      request.onerror = function() { reject(request.error); };
+    });
+  }
+
+  // Stores `bytes` as the whole of `name`, in one transaction: resolved once
+  // it is durable, rejected (the old value kept) when it aborts.
+  async function putStored(name, bytes) {
+    var db = await openDatabase();
+    await new Promise(function(resolve, reject) {
+      var transaction = db.transaction(kStore, 'readwrite', {durability: 'strict'});
+      transaction.objectStore(kStore).put(bytes.slice().buffer, name);
+      transaction.oncomplete = function() { resolve(); };
+      transaction.onabort = function() { reject(transaction.error || new Error('aborted')); };
+      transaction.onerror = function(event) { event.preventDefault(); };
+    });
+    if (name.charAt(0) !== '#') {
+      storedNames.add(name);
+    }
+    if (!persistAsked && navigator.storage && navigator.storage.persist) {
+      // Ask once, after the first file kept, that the browser never clears it.
+      persistAsked = true;
+      navigator.storage.persist().catch(function() {});
+    }
+  }
+
+  async function listStored() {
+    var db = await openDatabase();
+    return new Promise(function(resolve, reject) {
+      var request = db.transaction(kStore, 'readonly').objectStore(kStore).getAllKeys();
+      request.onsuccess = function() { resolve(request.result); };
+      request.onerror = function() { reject(request.error); };
+    });
+  }
+
+  // Opens the browser's file chooser; resolves with the chosen file, or null
+  // when the player closes it without one.
+  function chooseFile(accept, id) {
+    return new Promise(function(resolve) {
+      var input = document.createElement('input');
+      input.type = 'file';
+      input.accept = accept;
+      input.id = id;
+      input.hidden = true;
+      var done = function(file) {
+        input.remove();
+        resolve(file);
+      };
+      input.addEventListener('change', function() {
+        done(input.files && input.files.length > 0 ? input.files[0] : null);
+      });
+      input.addEventListener('cancel', function() { done(null); });
+      document.body.appendChild(input);
+      input.click();
+    });
+  }
+
+  async function fileBytes(file, maxBytes) {
+    if (file.size > maxBytes) {
+      return {error: kTooLarge, bytes: null};
+    }
+    try {
+      return {error: kNone, bytes: new Uint8Array(await file.arrayBuffer())};
+    } catch (e) {
+      return {error: kIoError, bytes: null};
+    }
+  }
+
+  function ensureAudio() {
+    if (audio === null && typeof AudioContext !== 'undefined') {
+      audio = new AudioContext();
+    }
+    return audio;
+  }
+
+  // Browsers let a page make sound only after the player's first gesture.
+  function startAudioOnGesture() {
+    var start = function() {
+      var context = ensureAudio();
+      if (context !== null && context.state !== 'running') {
+        context.resume().catch(function() {});
+      }
+    };
+    ['pointerdown', 'keydown', 'touchend'].forEach(function(type) {
+      window.addEventListener(type, start, {capture: true});
+    });
+  }
+
+  function downloadRecords(link) {
+    getStored(kRecordFile).then(function(bytes) {
+      var blob = new Blob([bytes || new Uint8Array(0)], {type: 'text/plain'});
+      var url = URL.createObjectURL(blob);
+      link.href = url;
+      link.click();
+      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    }).catch(function() {});
+  }
+
+  // Replaces the stored records with a kiroku.txt from the player's disk,
+  // holding the record file's lock as a save does.
+  async function loadRecords(status) {
+    var file = await chooseFile('.txt,text/plain', 'velmo-records-file');
+    if (file === null) {
+      return;
+    }
+    var read = await fileBytes(file, kRecordLimit);
+    var handle = read.error === kNone ? await acquireLock(kRecordFile, 5000) : 0;
+    try {
+      if (read.error !== kNone || handle < 0) {
+        throw new Error('unreadable');
+      }
+      await putStored(kRecordFile, read.bytes);
+      status.textContent = '記録を読み込みました。';
+    } catch (e) {
+      status.textContent = '記録ファイル kiroku.txt を読み込めませんでした。';
+    } finally {
+      releaseLock(handle);
+    }
+  }
+
+  function addControls() {
+    var panel = document.createElement('nav');
+    panel.id = 'velmo-files';
+    panel.setAttribute('aria-label', '記録ファイル');
+    var download = document.createElement('a');
+    download.id = 'velmo-records-download';
+    download.download = kRecordFile;
+    download.href = '#';
+    download.textContent = '記録 (kiroku.txt) をダウンロード';
+    var save = document.createElement('a');
+    save.hidden = true;
+    save.download = kRecordFile;
+    download.addEventListener('click', function(event) {
+      event.preventDefault();
+      downloadRecords(save);
+    });
+    var load = document.createElement('button');
+    load.id = 'velmo-records-load';
+    load.type = 'button';
+    load.textContent = '記録を読み込む';
+    var status = document.createElement('span');
+    status.id = 'velmo-files-status';
+    status.setAttribute('role', 'status');
+    load.addEventListener('click', function() { loadRecords(status); });
+    var chooseTune = document.createElement('button');
+    chooseTune.id = 'velmo-music-choose';
+    chooseTune.type = 'button';
+    chooseTune.textContent = '音楽ファイルを選ぶ';
+    var resetTune = document.createElement('button');
+    resetTune.id = 'velmo-music-reset';
+    resetTune.type = 'button';
+    resetTune.textContent = 'ゲームの曲に戻す';
+    var tuneStatus = document.createElement('span');
+    tuneStatus.id = 'velmo-music-status';
+    tuneStatus.setAttribute('role', 'status');
+    tuneStatus.textContent = chosenMusic === null ? '' : '音楽: ' + chosenMusic.name;
+    chooseTune.addEventListener('click', function() { chooseMusic(tuneStatus); });
+    resetTune.addEventListener('click', function() { forgetMusic(tuneStatus); });
+    panel.append(download, ' ', load, ' ', status, ' ', chooseTune, ' ', resetTune, ' ',
+        tuneStatus, save);
+    // Small, in a corner of the window, over whatever the page shows there.
+    Object.assign(panel.style, {
+      position: 'fixed', right: '0', bottom: '0', zIndex: '10', padding: '2px 6px',
+      font: '12px sans-serif', color: '#ccc', background: 'rgba(0, 0, 0, 0.6)',
+    });
+    download.style.color = 'inherit';
+    document.body.appendChild(panel);
+  }
+
+  // A file dropped on the page: a text file becomes the next word file and
+  // is loaded at once through the game's own command.
+  function acceptDrops() {
+    window.addEventListener('dragover', function(event) { event.preventDefault(); });
+    window.addEventListener('drop', function(event) {
+      event.preventDefault();
+      var files = event.dataTransfer ? event.dataTransfer.files : null;
+      if (!files || files.length === 0) {
+        return;
+      }
+      var command = document.getElementById('menu-user');
+      if (command === null || command.getAttribute('aria-disabled') === 'true') {
+        return;
+      }
+      pendingWordFile = files[0];
+      command.click();
+    });
+  }
+
+  // The synthesizer: FluidSynth built for the web (js-synthesizer) in an
+  // audio worklet, with the small General MIDI soundfont, all under music/
+  // beside the page and fetched at the first open, not with the page.
+  // Commands run one after another; when it cannot start, songs are silent.
+  var kMusicFolder = 'music/';
+  var kSoundfont = 'TimGM6mb.sf2';
+  var kMusicGain = 0.6;
+  var synthesizer = null;  // a promise of the started synthesizer
+  var musicSteps = Promise.resolve();
+  var song = null;         // the open song's bytes
+  var analyser = null;     // what the synthesizer sends out, for its level
+  var chosenMusic = null;  // {name, bytes} of the player's own MIDI file
+
+  function loadScript(src) {
+    return new Promise(function(resolve, reject) {
+      var script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = reject;
+      document.head.appendChild(script);
+    });
+  }
+
+  async function startSynthesizer() {
+    var context = ensureAudio();
+    if (context === null || !context.audioWorklet) {
+      throw new Error('no audio worklet');
+    }
+    if (typeof JSSynth === 'undefined') {
+      await loadScript(kMusicFolder + 'js-synthesizer.min.js');
+    }
+    await context.audioWorklet.addModule(kMusicFolder + 'libfluidsynth.js');
+    await context.audioWorklet.addModule(kMusicFolder + 'js-synthesizer.worklet.min.js');
+    var synth = new JSSynth.AudioWorkletNodeSynthesizer();
+    synth.init(context.sampleRate);
+    var node = synth.createAudioNode(context);
+    analyser = context.createAnalyser();
+    analyser.fftSize = 2048;
+    node.connect(context.destination);
+    node.connect(analyser);
+    var font = await fetch(kMusicFolder + kSoundfont);
+    if (!font.ok) {
+      throw new Error('no soundfont');
+    }
+    await synth.loadSFont(await font.arrayBuffer());
+    synth.setGain(kMusicGain);
+    return synth;
+  }
+
+  function musicStep(step) {
+    musicSteps = musicSteps.then(async function() {
+      if (synthesizer === null) {
+        synthesizer = startSynthesizer();
+      }
+      await step(await synthesizer);
+    }).catch(function() {});
+  }
+
+  function silence(synth) {
+    synth.stopPlayer();
+    synth.midiAllSoundsOff();
+  }
+
+  async function reloadSong(synth) {
+    silence(synth);
+    await synth.resetPlayer();
+    if (song !== null) {
+      await synth.addSMFDataToPlayer(song.slice().buffer);
+    }
+  }
+
+  var music = {
+    load: function(bytes) {
+      song = bytes;
+      musicStep(reloadSong);
+    },
+    play: function() { musicStep(function(synth) { return synth.playPlayer(); }); },
+    stop: function() { musicStep(silence); },
+    rewind: function() { musicStep(reloadSong); },
+    close: function() {
+      song = null;
+      musicStep(reloadSong);
+    },
+    // The root mean square of what the synthesizer sends out now, or -1
+    // before it has started.
+    level: function() {
+      if (analyser === null) {
+        return -1;
+      }
+      var samples = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(samples);
+      var sum = 0;
+      for (var i = 0; i < samples.length; ++i) {
+        sum += samples[i] * samples[i];
+      }
+      return Math.sqrt(sum / samples.length);
+    },
+  };
+
+  // The player's own music: kept in the page's storage, it plays in place
+  // of the game's tune from the next level on.
+  var kChosenMusicKey = '#music';
+
+  async function chooseMusic(status) {
+    var file = await chooseFile('.mid,.midi,audio/midi', 'velmo-music-file');
+    if (file === null) {
+      return;
+    }
+    var read = await fileBytes(file, 16 * 1024 * 1024);
+    if (read.error !== kNone) {
+      status.textContent = file.name + ' を読み込めませんでした。';
+      return;
+    }
+    chosenMusic = {name: file.name, bytes: read.bytes};
+    status.textContent = '音楽: ' + file.name;
+    try {
+      await putStored(kChosenMusicKey, new TextEncoder().encode(file.name + '\n'));
+      await putStored(kChosenMusicKey + 'data', read.bytes);
+    } catch (e) {
+      // Kept for this visit only.
+    }
+  }
+
+  async function forgetMusic(status) {
+    chosenMusic = null;
+    status.textContent = '音楽: ゲームの曲';
+    try {
+      await putStored(kChosenMusicKey, new Uint8Array(0));
+    } catch (e) {
+      // Nothing kept.
+    }
+  }
+
+  async function loadChosenMusic() {
+    try {
+      var name = await getStored(kChosenMusicKey);
+      if (name !== undefined && name.length > 0) {
+        var bytes = await getStored(kChosenMusicKey + 'data');
+        if (bytes !== undefined) {
+          chosenMusic = {name: new TextDecoder().decode(name).trim(), bytes: bytes};
+        }
+      }
+    } catch (e) {
+      // None kept.
+    }
+  }
+
+  async function acquireLock(name, waitMs) {
+    if (!navigator.locks) {
+      return 0;
+    }
+    return new Promise(function(resolve) {
+      var controller = new AbortController();
+      var timer = setTimeout(function() { controller.abort(); }, waitMs);
+      var release = null;
+      var held = new Promise(function(r) { release = r; });
+      navigator.locks.request('velmo-file:' + name, {signal: controller.signal}, function() {
+        clearTimeout(timer);
+        var handle = nextLock++;
+        locks.set(handle, release);
+        resolve(handle);
+        return held;
+      }).catch(function() {
+        clearTimeout(timer);
+        resolve(-1);
+      });
+    });
+  }
+
+  function releaseLock(handle) {
+    var release = locks.get(handle);
+    if (release) {
+      locks.delete(handle);
+      release();
+    }
+  }
+
+  return {
+    // Called before the game starts: the tune and the list of stored files.
+    preload: async function() {
+      for (var i = 0; i < kTunePlaces.length && !siteFiles.has(kTune); ++i) {
+        try {
+          var response = await fetch(kTunePlaces[i]);
+          if (response.ok) {
+            siteFiles.set(kTune, new Uint8Array(await response.arrayBuffer()));
+          }
+        } catch (e) {
+          // Not there: without a tune the game plays in silence.
+        }
+      }
+      try {
+        (await listStored()).forEach(function(name) {
+          if (String(name).charAt(0) !== '#') {
+            storedNames.add(String(name));
+          }
+        });
+      } catch (e) {
+        // No storage: nothing stored yet.
+      }
+      await loadChosenMusic();
+      if (typeof document !== 'undefined') {
+        addControls();
+        acceptDrops();
+        startAudioOnGesture();
+      }
+    },
+
+    // {error, bytes} of the game's file `name`.
+    readFile: async function(name, maxBytes) {
+      if (name === kWordFile) {
+        var file = pendingWordFile;
+        pendingWordFile = null;
+        if (file === null) {
+          file = await chooseFile('.txt,text/plain', 'velmo-word-file');
+        }
+        return file === null ? {error: kNotFound, bytes: null} : fileBytes(file, maxBytes);
+      }
+      var bytes;
+      try {
+        bytes = await getStored(name);
+      } catch (e) {
+        return {error: kIoError, bytes: null};
+      }
+      if (bytes === undefined) {
+        bytes = siteFiles.get(name);
+      }
+      if (bytes === undefined) {
+        return {error: kNotFound, bytes: null};
+      }
+      return bytes.length > maxBytes ? {error: kTooLarge, bytes: null} : {error: kNone, bytes: bytes};
+    },
+
+    // An error code: 0 once `bytes` are the whole stored content of `name`.
+    replaceFile: async function(name, bytes) {
+      if (name === kWordFile) {
+        return 3;  // the player's own file is never written
+      }
+      try {
+        await putStored(name, bytes);
+        return kNone;
+      } catch (e) {
+        return kIoError;
+      }
+    },
+
+    acquireLock: acquireLock,
+    releaseLock: releaseLock,
+
+    listFiles: function() {
+      var names = Array.from(siteFiles.keys());
+      storedNames.forEach(function(name) {
+        if (names.indexOf(name) < 0) {
+          names.push(name);
+        }
+      });
+      return names.join('\n');
+    },
+
+    // The bytes to play for the music file `name`, or undefined.
+    musicFile: function(name) {
+      return chosenMusic !== null ? chosenMusic.bytes : siteFiles.get(name);
+    },
+
+    music: music,
+
+    getSetting: function(key) {
+      try {
+        var value = localStorage.getItem(key);
+        if (value !== null) {
+          return value;
+        }
+      } catch (e) {
+        // Storage refused: the page's own memory only.
+      }
+      return memorySettings.has(key) ? memorySettings.get(key) : null;
+    },
+
+    saveSetting: function(key, value) {
+      memorySettings.set(key, value);
+      try {
+        localStorage.setItem(key, value);
+      } catch (e) {
+        // Kept for this page only.
+      }
+    },
+
+    audioContext: ensureAudio,
+
+    // An 880 Hz tone of 60 ms, faded in and out, as the desktop's beep.
+    beep: function() {
+      var context = audio;
+      if (context === null || context.state !== 'running') {
+        return;
+      }
+      if (beepSound !== null) {
+        try { beepSound.stop(); } catch (e) { /* already ended */ }
+      }
+      var now = context.currentTime;
+      var tone = context.createOscillator();
+      var level = context.createGain();
+      tone.frequency.value = 880;
+      level.gain.setValueAtTime(0, now);
+      level.gain.linearRampToValueAtTime(0.35, now + 0.003);
+      level.gain.setValueAtTime(0.35, now + 0.045);
+      level.gain.linearRampToValueAtTime(0, now + 0.06);
+      tone.connect(level).connect(context.destination);
+      tone.start(now);
+      tone.stop(now + 0.06);
+      beepSound = tone;
+    },
+  };
+})();
+
+Module['preRun'] = [].concat(Module['preRun'] || [], [function() {
+  addRunDependency('velmo-services');
+  VelmoServices.preload().then(function() { removeRunDependency('velmo-services'); });
+}]);

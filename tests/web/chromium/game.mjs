@@ -1,0 +1,105 @@
+// Playing the built game in a Chromium page, as a player would: through the
+// page's own elements (every element of the game has its model's name as its
+// id, every menu item "menu-" and its name) and the DevTools protocol's input
+// method commands for typing.
+
+import {waitFor} from './harness.mjs';
+
+export const kSlots = ['teki', 'teki2', 'teki3', 'teki4', 'teki5', 'teki6', 'teki7', 'teki8', 'teki9'];
+
+// Opens the game in a new page of `context` and waits for its title screen.
+// Message boxes are answered and kept in `messages`.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  const messages = [];
+  page.on('dialog', (dialog) => {
+    messages.push(dialog.message());
+    dialog.accept().catch(() => {});
+  });
+  await page.goto(url);
+  await page.waitForSelector('html[data-velmo-state="running"]', {timeout: 60000});
+  const cdp = await context.newCDPSession(page);
+  return {page, cdp, messages};
+}
+
+// The words standing in the visible slots: [{slot, word}], lowest first.
+export function fallingWords(page) {
+  return page.evaluate((slots) => slots
+      .map((slot) => document.getElementById(slot))
+      .filter((element) => element && !element.hidden && element.textContent !== '' &&
+          element.checkVisibility())
+      .map((element) => ({slot: element.id, word: element.textContent,
+        top: element.getBoundingClientRect().top}))
+      .sort((a, b) => b.top - a.top), kSlots);
+}
+
+export function caption(page, id) {
+  return page.evaluate((which) => {
+    const element = document.getElementById(which);
+    return element === null ? null : element.textContent;
+  }, id);
+}
+
+export function shown(page, id) {
+  return page.evaluate((which) => {
+    const element = document.getElementById(which);
+    return element !== null && !element.hidden && element.checkVisibility();
+  }, id);
+}
+
+// Two animation frames: whatever the last input changed has been drawn.
+export function nextFrames(page) {
+  return page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+// Composes `word` in the input box as an input method does, one more
+// character of preedit at a time; commits it unless `commit` is false.
+export async function compose(game, word, commit = true) {
+  await game.page.focus('#jiki');
+  const characters = Array.from(word);
+  for (let i = 1; i <= characters.length; ++i) {
+    const preedit = characters.slice(0, i).join('');
+    await game.cdp.send('Input.imeSetComposition',
+        {text: preedit, selectionStart: preedit.length, selectionEnd: preedit.length});
+  }
+  if (commit) {
+    await game.cdp.send('Input.insertText', {text: word});
+  }
+}
+
+// Clicks the menu item `name` through its menus, as the mouse does.
+export async function chooseMenu(page, path) {
+  for (const name of path) {
+    await page.click(`#menu-${name}`);
+  }
+}
+
+// Plays the running level to its end by typing the lowest word each time.
+// Returns the caption of `gameover` once it shows.
+export async function playLevel(game, timeoutMs = 120000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    if (await shown(game.page, 'gameover')) {
+      return caption(game.page, 'gameover');
+    }
+    if (Date.now() > deadline) {
+      throw new Error('the level did not end');
+    }
+    const words = await fallingWords(game.page);
+    if (words.length === 0) {
+      await nextFrames(game.page);
+      continue;
+    }
+    const left = await caption(game.page, 'nokori2');
+    await compose(game, words[0].word);
+    // The count goes down, or the level ends.
+    await waitFor(async () => await caption(game.page, 'nokori2') !== left ||
+        await shown(game.page, 'gameover'), 'the word to be cleared', 10000, 5);
+  }
+}
+
+export async function startNormal(game) {
+  await game.page.click('#norstart');
+  await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
+}

@@ -1,0 +1,71 @@
+// The music in headless Chromium: the synthesizer's output, read through an
+// analyser node on the page, sounds after the player's first click and comes
+// back after the song's end, as the game's poll restarts it.
+// VELMO_SITE names the built site's folder.
+
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import {caption, openGame, startNormal} from './game.mjs';
+import {launchChromium, serve, waitFor} from './harness.mjs';
+
+const kSite = process.env.VELMO_SITE;
+let chrome;
+let site;
+
+before(async () => {
+  assert.ok(kSite, 'VELMO_SITE names the built site');
+  site = await serve(kSite);
+  chrome = await launchChromium();
+});
+
+after(async () => {
+  await chrome?.stop();
+  await site?.close();
+});
+
+// A Standard MIDI File of one held organ note of `seconds` (120 beats a
+// minute, 480 ticks a beat), then its end.
+function heldNote(seconds) {
+  const ticks = Math.round(seconds * 960);
+  const delta = [];
+  for (let rest = ticks, first = true; first || rest > 0; first = false, rest >>= 7) {
+    delta.unshift((rest & 0x7f) | (first ? 0 : 0x80));
+  }
+  const events = Buffer.from([0x00, 0xc0, 19, 0x00, 0x90, 60, 110, ...delta, 0x80, 60, 0,
+    0x00, 0xff, 0x2f, 0x00]);
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(events.length);
+  return Buffer.concat([Buffer.from('MThd'), Buffer.from([0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xe0]),
+    Buffer.from('MTrk'), length, events]);
+}
+
+function level(page) {
+  return page.evaluate(() => VelmoServices.music.level());
+}
+
+test('the chosen music sounds after the first click and plays again after its end', async () => {
+  const game = await openGame(chrome.context, site.url);
+  // The soundfont is not fetched with the page.
+  assert.equal(site.requests.includes('/music/TimGM6mb.sf2'), false);
+
+  const [chooser] = await Promise.all([
+    game.page.waitForEvent('filechooser'),
+    game.page.click('#velmo-music-choose'),
+  ]);
+  await chooser.setFiles({name: 'short.mid', mimeType: 'audio/midi', buffer: heldNote(1.5)});
+  await waitFor(async () => await caption(game.page, 'velmo-music-status') === '音楽: short.mid',
+      'the chosen music');
+
+  await startNormal(game);
+  // Time stands still for ten seconds: the level goes on while the song
+  // plays, ends and is played again.
+  await game.page.keyboard.press('F2');
+  await waitFor(async () => await level(game.page) > 0.01, 'the music to sound', 60000);
+  assert.ok(site.requests.includes('/music/TimGM6mb.sf2'));
+  await waitFor(async () => await level(game.page) < 0.001, 'the song to end', 5000, 10);
+  await waitFor(async () => await level(game.page) > 0.01, 'the song to play again', 3000, 10);
+  assert.equal(await caption(game.page, 'gameover') === 'ゲームオーバー' &&
+      await game.page.isVisible('#gameover'), false);
+  await game.page.close();
+});
