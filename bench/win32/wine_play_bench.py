@@ -98,11 +98,13 @@ class Prefix:
             self.session.stop(self.server)
 
 
-class WineProgram:
-    """A program started in a prefix and its X window, found by its title."""
+class WineProgram(desk.Program):
+    """A program started in a prefix and its X window, found by its title;
+    keys, geometry and stopping as for the Linux programs."""
 
-    def __init__(self, prefix, screen, args, name, title, cwd):
-        self.prefix = prefix
+    def __init__(self, prefix, screen, args, name, title, cwd):  # pylint: disable=super-init-not-called
+        self.session = prefix.session
+        self.name = name
         before = set(screen.top_windows())
         self.process = prefix.run(args, name, cwd)
         self.window = None
@@ -118,27 +120,6 @@ class WineProgram:
         if self.window is None:
             raise SystemExit(f"{name}: no window named '{title}' (see its log)")
         self.box = self.geometry()
-
-    def xdotool(self, *args, check=True):
-        return subprocess.run(["xdotool", *args], env=self.prefix.session.env,
-                              capture_output=True, text=True, check=check).stdout.strip()
-
-    def geometry(self):
-        info = subprocess.run(["xwininfo", "-id", self.window], env=self.prefix.session.env,
-                              capture_output=True, text=True, check=True).stdout
-        values = dict(line.strip().partition(":")[::2] for line in info.splitlines()
-                      if ":" in line)
-        return tuple(int(values[key].strip()) for key in (
-            "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-
-    def key(self, key):
-        x, y, width, height = self.box
-        self.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
-        self.xdotool("windowfocus", "--sync", self.window, check=False)
-        self.xdotool("key", "--clearmodifiers", key)
-
-    def stop(self):
-        self.prefix.session.stop(self.process)
 
 
 def reading(probe):
