@@ -37,6 +37,22 @@ function background(page) {
   return page.evaluate(() => getComputedStyle(document.getElementById('stage')).backgroundColor);
 }
 
+// Records every background the stage is given from now on: the seconds clock
+// may turn a white background black again before the test can look at it.
+function recordBackgrounds(page) {
+  return page.evaluate(() => {
+    const stage = document.getElementById('stage');
+    window.velmoBackgrounds = [];
+    new MutationObserver(() => {
+      window.velmoBackgrounds.push(getComputedStyle(stage).backgroundColor);
+    }).observe(stage, {attributes: true, attributeFilter: ['style']});
+  });
+}
+
+function recordedBackgrounds(page) {
+  return page.evaluate(() => window.velmoBackgrounds);
+}
+
 test('the title screen, the menus and the about box', async () => withSite(async (site, context) => {
   const game = await openGame(context, site.url);
   const titles = [['title', 'Ｖｅｌｍｏ'], ['norstart', 'Normal'], ['marestart', 'NightMare'],
@@ -107,8 +123,9 @@ test('Extreme by the chord, the power-ups and a restart during a level',
 
       // F1: the screen is wiped and turns white; new words start at the top.
       const before = await fallingWords(game.page);
+      await recordBackgrounds(game.page);
       await game.page.keyboard.press('F1');
-      assert.equal(await background(game.page), 'rgb(255, 255, 255)');
+      assert.equal((await recordedBackgrounds(game.page))[0], 'rgb(255, 255, 255)');
       await nextFrames(game.page);
       assert.equal(await shown(game.page, 'bomb'), false);
       const after = await fallingWords(game.page);
