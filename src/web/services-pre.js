@@ -328,6 +328,15 @@ var VelmoServices = (function() {
       song = null;
       musicStep(reloadSong);
     },
+    // The page's times (performance.now()) of the last status queries, one
+    // a second of the game's time while a level plays: for measurements.
+    polls: [],
+    polled: function() {
+      music.polls.push(performance.now());
+      if (music.polls.length > 4096) {
+        music.polls.splice(0, 2048);
+      }
+    },
     // The root mean square of what the synthesizer sends out now, or -1
     // before it has started.
     level: function() {

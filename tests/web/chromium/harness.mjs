@@ -31,7 +31,8 @@ const kTypes = {
 
 // Serves the files under `root`. `requests` lists every path asked for,
 // so that a test can tell what the page fetched.
-export async function serve(root) {
+export async function serve(folder) {
+  const root = path.resolve(folder);
   const requests = [];
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -41,7 +42,7 @@ export async function serve(root) {
       relative += 'index.html';
     }
     const file = path.join(root, path.normalize(relative));
-    if (!file.startsWith(path.resolve(root))) {
+    if (!file.startsWith(root)) {
       response.writeHead(403).end();
       return;
     }
