@@ -302,7 +302,6 @@
 
   // --- The input box and the input method ---
 
-  let compositionSeen = false;
   let hintShown = false;
   let hintTimer = 0;
 
@@ -331,7 +330,6 @@
       [view, index, element.value]);
     element.addEventListener('compositionstart', () => {
       composing = true;
-      compositionSeen = true;
       hideImeHint();
     });
     element.addEventListener('compositionend', () => {
@@ -342,7 +340,7 @@
       if (composing || event.isComposing) {
         return;
       }
-      if (!compositionSeen && event.inputType === 'insertText' && /^[\x21-\x7e]+$/.test(event.data || '')) {
+      if (event.inputType === 'insertText' && /^[\x21-\x7e]+$/.test(event.data || '')) {
         showImeHint();
       }
       enter();
@@ -608,6 +606,13 @@
       }
       return;
     }
+    const view = viewOf(event.target);
+    if (view !== mainView && event.key === 'Escape') {
+      // Escape closes a dialog of the game, as its close button does.
+      event.preventDefault();
+      call('velmoWebClosed', [null, 'number'], [view]);
+      return;
+    }
     const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
     // Decided before the game sees the key: a command that waits for the
     // browser (the word file's chooser) returns before it has answered.
@@ -618,7 +623,7 @@
       event.preventDefault();
     }
     if (call('velmoWebKeyDown', ['number', 'number', 'number', 'number'],
-      [viewOf(event.target), event.keyCode, shift])) {
+      [view, event.keyCode, shift])) {
       event.preventDefault();
     }
   }, true);
