@@ -38,9 +38,10 @@ packages=(
     # Fuzz targets: clang with libFuzzer and the sanitizer runtimes, and the
     # symbolizer for their reports
     clang-14 libclang-rt-14-dev llvm-14
-    # The browser edition's whole-program tests: Debian's Chromium, driven
-    # from Node.js by the npm packages that package-lock.json pins
-    chromium nodejs
+    # The browser edition's whole-program tests: Debian's Chromium and
+    # Firefox ESR, driven from Node.js by the npm packages that
+    # package-lock.json pins
+    chromium firefox-esr nodejs
 )
 # npm comes with Node.js from elsewhere; Debian's Node.js has it apart.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

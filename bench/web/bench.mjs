@@ -12,8 +12,8 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 import {caption, chooseMenu, compose, kSlots, openGame, shown} from
-  '../../tests/web/chromium/game.mjs';
-import {launchChromium, serve, waitFor} from '../../tests/web/chromium/harness.mjs';
+  '../../tests/web/browser/game.mjs';
+import {launchChromium, serve, waitFor} from '../../tests/web/browser/harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2];
