@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {caption, compose, fallingWords, nextFrames, openGame, shown} from '../chromium/game.mjs';
-import {launchChromium, serve, waitFor} from '../chromium/harness.mjs';
+import {caption, compose, fallingWords, nextFrames, openGame, shown} from '../browser/game.mjs';
+import {launchChromium, serve, waitFor} from '../browser/harness.mjs';
 
 const kSite = process.env.VELMO_SITE;
 let chrome;
@@ -196,5 +196,31 @@ test('F10, Alt and the arrows work the menus; Escape gives the focus back', asyn
     await page.focus('#jiki');
     await page.keyboard.press('Control+B');
     await waitFor(async () => await caption(page, 'nokori2') === '30', 'Normal to start');
+  });
+});
+
+test('a page that missed its frames (a hidden tab, a stall) does not replay the time', async () => {
+  await withGame({viewport: {width: 900, height: 760}}, async (game) => {
+    const {page} = game;
+    await page.keyboard.press('Control+R');  // the practice level: slot 1 falls
+    await waitFor(() => shown(page, 'teki'), 'slot 1 to fall');
+    const top = () => page.evaluate(() => parseFloat(document.getElementById('teki').style.top));
+    // How far the word falls in a second of frames.
+    const start = await top();
+    await page.waitForTimeout(1000);
+    const perSecond = await top() - start;
+    assert.ok(perSecond > 10, `the word falls (${perSecond} px in a second)`);
+    // Three seconds without a frame, then two frames.
+    const before = await top();
+    await page.evaluate(() => {
+      const from = performance.now();
+      while (performance.now() - from < 3000) {
+        // the page's one thread is busy: no frame runs
+      }
+    });
+    await nextFrames(page);
+    const replayed = await top() - before;
+    assert.ok(replayed < perSecond / 2,
+        `${replayed} px after the stall, ${perSecond} px in a second of play`);
   });
 });
