@@ -4,34 +4,14 @@
 // request leaving the page's origin. VELMO_SITE names the built site.
 
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import {caption, chooseMenu, compose, fallingWords, nextFrames, openGame, shown,
   startNormal} from './game.mjs';
-import {launchChromium, serve, waitFor} from './harness.mjs';
+import {chromiumSuite, waitFor} from './harness.mjs';
 
-const kSite = process.env.VELMO_SITE;
-let chrome;
-
-before(async () => {
-  assert.ok(kSite, 'VELMO_SITE names the built site');
-  chrome = await launchChromium();
-});
-
-after(async () => {
-  await chrome?.stop();
-});
-
-async function withSite(body) {
-  const site = await serve(kSite);
-  const context = await chrome.browser.newContext();
-  try {
-    await body(site, context);
-  } finally {
-    await context.close();
-    await site.close();
-  }
-}
+const suite = chromiumSuite('VELMO_SITE');
+const withSite = (body) => suite.withOwnSite(body);
 
 function background(page) {
   return page.evaluate(() => getComputedStyle(document.getElementById('stage')).backgroundColor);
