@@ -29,12 +29,16 @@
     return window.Module;
   }
 
-  function call(name, types, args) {
+  // Calls into the game. A command that waits for the browser (a save, the
+  // word file's chooser) returns to the page at once and goes on when the
+  // browser answers; the calls that can lead to one are made `async` (their
+  // answer is then a promise), the key press keeps its answer at hand.
+  function call(name, types, args, async = true) {
     if (ended) {
       return 0;
     }
     try {
-      return game().ccall(name, types[0], types.slice(1), args);
+      return game().ccall(name, types[0], types.slice(1), args, { async });
     } catch (error) {
       // 終了 leaves the program this way, from inside the call that chose it.
       if (error && error.name === 'ExitStatus') {
@@ -623,7 +627,7 @@
       event.preventDefault();
     }
     if (call('velmoWebKeyDown', ['number', 'number', 'number', 'number'],
-      [view, event.keyCode, shift])) {
+      [view, event.keyCode, shift], false)) {
       event.preventDefault();
     }
   }, true);
