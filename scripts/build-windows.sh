@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Windows edition of Velmo on Debian (cross-built with mingw-w64,
-# optimised and stripped) and packs it twice, into OUTPUT_FOLDER (default
+# Builds the Windows edition of Velmo on Debian (the CMake preset
+# windows-release: cross-built with mingw-w64, optimised; then stripped) and packs it twice, into OUTPUT_FOLDER (default
 # dist/):
 #   Velmo-VERSION-windows-x64.zip        the portable game: velmo.exe,
 #                                        readme.txt, the tune, the licence
@@ -27,10 +27,9 @@ for tool in cmake ninja "$triplet-g++-posix" "$triplet-strip" makensis zip; do
     }
 done
 
-cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF
-cmake --build "$build" --parallel "$jobs" --target velmo velmo_launch
+# The preset windows-release, in its own folder or in VELMO_WINDOWS_BUILD.
+(cd "$root" && cmake --preset windows-release -B "$build")
+cmake --build "$build" --parallel "$jobs"
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [[ -n "$version" ]] || {

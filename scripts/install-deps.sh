@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building Velmo, running it and
-# running its tests need. Installs only what is missing (quick when
-# everything is there); runs apt-get through sudo when not root.
-#   usage: scripts/install-deps.sh
+# Installs the Debian 12 packages that Velmo needs, by purpose. Installs
+# only what is missing (quick when everything is there); runs apt-get
+# through sudo when not root.
+#   usage: scripts/install-deps.sh [run|test|windows|web|all]...
+#     run      building and playing the Linux edition (scripts/run.sh)
+#     test     the tests, checks, fuzz targets, benchmarks and the Debian
+#              package (scripts/test.sh, beside run and windows)
+#     windows  cross-building the Windows edition and testing it under Wine
+#     web      building the browser edition and testing it in a browser
+#     all      every group (the default; scripts/test.sh)
 set -euo pipefail
 
-packages=(
+run=(
     # Build
     build-essential cmake ninja-build pkg-config
     # Qt 6: widgets, D-Bus, the X11 platform plugin, multimedia (the beep
     # sound), the SVG icon
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6 libqt6svg6
-    # Music: FluidSynth with its ALSA and GLib headers, a General MIDI soundfont
-    # (the small TimGM6mb is the game's default)
-    libfluidsynth-dev libasound2-dev libglib2.0-dev fluid-soundfont-gm timgm6mb-soundfont
-    # Japanese fonts: proportional and fixed gothic, rounded, and full CJK coverage
-    fonts-ipafont-gothic fonts-motoya-l-maruberi fonts-noto-cjk
+    # Music: FluidSynth with its ALSA, GLib and PulseAudio headers, the
+    # game's default General MIDI soundfont (the small TimGM6mb)
+    libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev timgm6mb-soundfont
+    # Japanese fonts: proportional and fixed gothic, rounded
+    fonts-ipafont-gothic fonts-motoya-l-maruberi
     # Opening the manual in the desktop's viewer
     xdg-utils
+)
+test=(
+    # The larger soundfont the music device also finds, and full CJK coverage
+    fluid-soundfont-gm fonts-noto-cjk
     # Unit tests, benchmarks, formatting and lint checks
     googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang-tidy
     # The Debian package and its checks: packaging tools, lintian, the
@@ -31,20 +41,44 @@ packages=(
     openbox
     # Whole-program benchmark: XDamage from Python, a private sound server
     python3-xlib pulseaudio
-    # The Windows edition: the mingw-w64 cross compiler (its POSIX-threads
-    # variant is named in the toolchain file), Wine to run its tests, NSIS
-    # for its installer, zip, ImageMagick for its icon and screenshots
-    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip imagemagick
     # Fuzz targets: clang with libFuzzer and the sanitizer runtimes, and the
     # symbolizer for their reports
     clang-14 libclang-rt-14-dev llvm-14
-    # The browser edition's whole-program tests: Debian's Chromium and
-    # Firefox ESR, driven from Node.js by the npm packages that
-    # package-lock.json pins
-    chromium firefox-esr nodejs
 )
+windows=(
+    # The mingw-w64 cross compiler (its POSIX-threads variant is named in the
+    # toolchain file), Wine to run the tests, NSIS for the installer, zip,
+    # ImageMagick for the icon and the screenshots
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip imagemagick
+)
+web=(
+    # Emscripten (on clang 14) for the browser edition, and Chromium with its
+    # driver and Firefox ESR to run its tests headless, driven from Node.js by
+    # the npm packages that package-lock.json pins
+    emscripten chromium chromium-driver firefox-esr nodejs
+)
+
+groups=("$@")
+((${#groups[@]} > 0)) || groups=(all)
+packages=()
+for group in "${groups[@]}"; do
+    case "$group" in
+        run) packages+=("${run[@]}") ;;
+        test) packages+=("${run[@]}" "${test[@]}") ;;
+        windows) packages+=("${windows[@]}") ;;
+        web) packages+=("${web[@]}") ;;
+        all) packages+=("${run[@]}" "${test[@]}" "${windows[@]}" "${web[@]}") ;;
+        *)
+            echo "usage: scripts/install-deps.sh [run|test|windows|web|all]..." >&2
+            exit 2
+            ;;
+    esac
+done
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
 # npm comes with Node.js from elsewhere; Debian's Node.js has it apart.
-command -v npm >/dev/null 2>&1 || packages+=(npm)
+case " ${packages[*]} " in
+    *" nodejs "*) command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -53,7 +87,7 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
-    echo "install-deps: all ${#packages[@]} packages are installed"
+    echo "install-deps: all ${#packages[@]} packages of ${groups[*]} are installed"
     exit 0
 fi
 

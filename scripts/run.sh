@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
-# Builds Velmo (Release, in build/, incrementally) and starts it through its
-# launcher, in the player's game folder ~/.local/share/Velmo.
+# Builds Velmo (the CMake preset `release`, in build/, incrementally) and
+# starts it through its launcher, in the player's game folder
+# ~/.local/share/Velmo. Installs first what building and running the game
+# needs, and nothing more (scripts/install-deps.sh run).
 #   usage: scripts/run.sh
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build"
+build="$root/build" # the release preset's folder
+cd "$root"
 
-"$root/scripts/install-deps.sh"
+scripts/install-deps.sh run
 
-if [[ -f "$build/CMakeCache.txt" ]]; then
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-else
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-fi
-cmake --build "$build" --target velmo
+cmake --preset release >/dev/null
+cmake --build --preset release
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "run.sh: Velmo is built ($build/velmo), but there is no graphical display to show it on:" >&2

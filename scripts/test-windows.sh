@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The Windows edition's part of scripts/test.sh, one step per call: a
-# cross-build with warnings as errors, its unit tests under Wine, the
-# whole-program tests under Wine on Xvfb, the tick-rate benchmark under
-# Wine, and the packages (portable zip and installer).
-#   usage: scripts/test-windows.sh build|unit|desktop|bench|packages
+# cross-build with warnings as errors (the CMake preset windows), its unit
+# tests under Wine (ctest label unit), the form view's tests and the
+# whole-program tests under Wine on Xvfb (view, desktop: wine.window,
+# wine.normal_level), the benchmarks under Wine (the tick rate, and the
+# wake-ups of the title at rest beside a bare window, and the real game
+# beside a bare Win32 mover), and the packages (portable zip and installer,
+# the preset windows-release).
+#   usage: scripts/test-windows.sh build|unit|view|desktop|bench|packages
 # The build lies in build-test-windows/, the packages' build and output in
 # build-test-windows/release/.
 set -uo pipefail
@@ -28,14 +32,14 @@ with_wineserver() {
 case "${1:-}" in
 build)
     rm -rf "$build"
-    cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Debug -DVELMO_WERROR=ON &&
-        cmake --build "$build" --parallel "$jobs"
+    (cd "$root" && cmake --preset windows && cmake --build --preset windows --parallel "$jobs")
     ;;
 unit)
     with_wineserver ctest --test-dir "$build" -L unit --output-on-failure --parallel "$jobs" \
         --timeout 300
+    ;;
+view)
+    ctest --test-dir "$build" -L view --output-on-failure --parallel 1 --timeout 300
     ;;
 desktop)
     # One at a time: the whole-level test races the falling words, and Wine
@@ -43,14 +47,23 @@ desktop)
     ctest --test-dir "$build" -L desktop --output-on-failure --parallel 1 --timeout 600
     ;;
 bench)
-    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3
+    # The tick driver alone, the title at rest beside a bare window, then the
+    # real game beside a bare Win32 mover (two prefixes of its own, kept in
+    # the build folder between runs).
+    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3 &&
+        "$root/bench/win32/idle_wakeups.sh" "$build/velmo.exe" \
+            "$build/bench/win32/velmo_win32_idle_window.exe" 10 3 &&
+        /usr/bin/python3 "$root/bench/win32/wine_play_bench.py" --game "$build/velmo.exe" \
+            --mover "$build/bench/win32/velmo_win32_mover.exe" \
+            --probe "$build/tests/win32/velmo_probe.exe" --wine-run "$wineRun" \
+            --prefixes "$build/bench-prefixes"
     ;;
 packages)
     VELMO_WINDOWS_BUILD="$build/release" VELMO_JOBS="$jobs" \
         "$root/scripts/build-windows.sh" "$build/release/dist"
     ;;
 *)
-    echo "usage: scripts/test-windows.sh build|unit|desktop|bench|packages" >&2
+    echo "usage: scripts/test-windows.sh build|unit|view|desktop|bench|packages" >&2
     exit 2
     ;;
 esac

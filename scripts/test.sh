@@ -1,40 +1,58 @@
 #!/usr/bin/env bash
-# Builds Velmo from scratch with warnings as errors and AddressSanitizer +
-# UndefinedBehaviorSanitizer, runs every test (unit tests, offscreen Qt view
-# tests, whole-program tests under Xvfb, the install), builds the Debian
-# package and checks it (lintian, install, start, purge), checks the
-# formatting and the layering of the libraries, builds the Windows edition
-# and runs its tests under Wine, then builds the benchmarks optimised and
-# runs each once. The record file's crash
-# injection, the soak of the game core and the fuzz targets run as steps of
-# their own, briefly; --long (or VELMO_LONG=1) runs them for long. Exits
-# non-zero when any step fails.
+# Velmo's test command. Installs every dependency (scripts/install-deps.sh
+# all), checks the formatting and the layering of the libraries first (a
+# slip there stops the run within seconds), then builds from scratch with
+# warnings as errors and AddressSanitizer + UndefinedBehaviorSanitizer (the
+# CMake preset `test`) and runs every test (unit tests, offscreen Qt view
+# tests, whole-program tests under Xvfb, the install) and clang-tidy. The
+# record file's crash injection, the soak of the game core and the fuzz
+# targets (preset `fuzz`) run as steps of their own, briefly; --long (or
+# VELMO_LONG=1) runs them for long. Then it builds the Debian package and
+# checks it (lintian, install, start, purge), builds the benchmarks
+# optimised (preset `bench`) and runs each once, and cross-builds the
+# Windows edition (preset `windows`) and runs its unit, view and
+# whole-program tests and its benchmark under Wine and makes its packages,
+# and builds the browser edition with Emscripten and runs its unit tests
+# under Node.js and its whole-program tests in headless Chromium.
+# Prints the time of each step; exits non-zero when any step fails.
 #   usage: scripts/test.sh [--long]
 set -uo pipefail
 
+# The long runs: --long or VELMO_LONG (anything but empty or 0), read here
+# alone. VELMO_LONG goes on to the programs as 1 or 0: the crash injections
+# and the soak choose their own lengths by it.
+long=0
+[[ -n "${VELMO_LONG:-}" && "${VELMO_LONG:-}" != 0 ]] && long=1
 for arg in "$@"; do
     case "$arg" in
-        --long) export VELMO_LONG=1 ;;
+        --long) long=1 ;;
         *)
             echo "usage: scripts/test.sh [--long]" >&2
             exit 2
             ;;
     esac
 done
+export VELMO_LONG=$long
+fuzzSeconds=20
+((long)) && fuzzSeconds=300
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root" || exit 1
+# The folders of the presets test, bench and fuzz (CMakePresets.json).
 build="$root/build-test"
 benchBuild="$build/bench-release"
 fuzzBuild="$build/fuzz"
 
-# Parallel jobs: one per core, fewer when memory is short (a sanitizer
-# build of a Qt source takes up to about 1.5 GiB).
+# Parallel jobs: VELMO_JOBS when set (a machine shared with others), else
+# one per core, fewer when memory is short (a sanitizer build of a Qt
+# source takes up to about 1.5 GiB). The Windows steps take the same.
 cores="$(nproc)"
 availableKiB="$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)"
 jobs=$((availableKiB / (1536 * 1024)))
 ((jobs > cores)) && jobs=$cores
+[[ -n "${VELMO_JOBS:-}" ]] && jobs=$VELMO_JOBS
 ((jobs < 1)) && jobs=1
+export VELMO_JOBS=$jobs
 
 summary=()
 failed=0
@@ -61,12 +79,11 @@ skipped() {
 
 configure() {
     rm -rf "$build"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DVELMO_WERROR=ON -DVELMO_SANITIZE=ON
+    cmake --preset test
 }
 
 build_all() {
-    cmake --build "$build" --parallel "$jobs"
+    cmake --build --preset test --parallel "$jobs"
 }
 
 run_tests() {
@@ -125,21 +142,15 @@ run_soak() {
 # The libFuzzer targets: a clang build of their own, then each target for
 # 20 s (300 s long) from the seeds in tests/fuzz/corpus.
 build_fuzzers() {
-    cmake -S "$root" -B "$fuzzBuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++-14 -DVELMO_FUZZ=ON -DVELMO_WERROR=ON >/dev/null &&
-        cmake --build "$fuzzBuild" --parallel "$jobs"
+    cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --parallel "$jobs"
 }
 
 run_fuzzers() {
-    local seconds=20
-    [[ "${VELMO_LONG:-0}" != 0 && -n "${VELMO_LONG:-}" ]] && seconds=300
-    "$root/tests/fuzz/run.sh" "$fuzzBuild" "$seconds"
+    "$root/tests/fuzz/run.sh" "$fuzzBuild" "$fuzzSeconds"
 }
 
 build_benchmarks() {
-    cmake -S "$root" -B "$benchBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=ON >/dev/null &&
-        cmake --build "$benchBuild" --parallel "$jobs" --target velmo_benchmarks
+    cmake --preset bench >/dev/null && cmake --build --preset bench --parallel "$jobs"
 }
 
 run_benchmarks() {
@@ -161,7 +172,17 @@ run_benchmarks() {
 
 echo "scripts/test.sh: $cores cores, $((availableKiB / 1024)) MiB available, $jobs parallel jobs"
 
-step "install dependencies" scripts/install-deps.sh
+step "install dependencies" scripts/install-deps.sh all
+# The quick checks first: a formatting or layering slip stops the run here.
+quick=0
+step "format check" check_format || quick=1
+step "layering check" check_layering || quick=1
+if ((quick)); then
+    printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
+    printf '%s\n' "${summary[@]}"
+    echo "scripts/test.sh: FAILED in the quick checks; fix them first"
+    exit 1
+fi
 if step "configure (sanitizers)" configure && step "build" build_all; then
     step "tests (ctest)" run_tests
     step "clang-tidy" run_clang_tidy
@@ -179,8 +200,6 @@ else
     skipped "fuzz targets" "their build failed"
 fi
 step "Debian package" tests/package/package_test.sh
-step "format check" check_format
-step "layering check" check_layering
 if [[ -f bench/CMakeLists.txt ]] && step "build benchmarks" build_benchmarks; then
     step "run benchmarks" run_benchmarks
 else
@@ -190,12 +209,22 @@ fi
 # The Windows edition: cross-built with mingw-w64, tested under Wine.
 if step "Windows build" scripts/test-windows.sh build; then
     step "Windows unit tests (Wine)" scripts/test-windows.sh unit
+    step "Windows view tests (Wine)" scripts/test-windows.sh view
     step "Windows desktop tests (Wine)" scripts/test-windows.sh desktop
-    step "Windows tick benchmark (Wine)" scripts/test-windows.sh bench
+    step "Windows benchmarks (Wine)" scripts/test-windows.sh bench
 else
     skipped "Windows tests" "the Windows build failed"
 fi
 step "Windows packages" scripts/test-windows.sh packages
+
+# The browser edition: the toolkit-free unit tests built with Emscripten and
+# run under Node.js, then the whole program in headless Chromium.
+if step "browser unit build" scripts/test-web.sh build; then
+    step "browser unit tests (Node.js)" scripts/test-web.sh unit
+else
+    skipped "browser unit tests (Node.js)" "their build failed"
+fi
+step "browser tests (Chromium)" scripts/test-web-browser.sh
 
 printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
 printf '%s\n' "${summary[@]}"

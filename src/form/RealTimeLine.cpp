@@ -1,12 +1,14 @@
 #include "form/RealTimeLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace velmo::form {
 
 RealTimeLine::RealTimeLine(Scheduler& scheduler, Clock clock)
     : scheduler_(scheduler), clock_(std::move(clock)) {
+    setFrameRate(kDefaultFrameRate);
     scheduler_.setClock([this] { return lineNow(); });
     scheduler_.onWakeChanged = [this] {
         if (running_ && holds_ == 0) {
@@ -71,21 +73,47 @@ void RealTimeLine::release() {
     }
 }
 
-void RealTimeLine::advance() {
-    if (running_ && holds_ == 0) {
-        scheduler_.advanceTo(realNowMs(), kMaxBacklogMs);
+void RealTimeLine::setFrameRate(double framesPerSecond) {
+    constexpr double kNsPerSecond = 1e9;
+    const double rate = framesPerSecond > 0 ? framesPerSecond : kDefaultFrameRate;
+    frameNs_ = std::max<std::int64_t>(1, std::llround(kNsPerSecond / rate));
+}
+
+std::optional<std::int64_t> RealTimeLine::nextWakeNs() const {
+    const auto due = scheduler_.nextWake();
+    if (!due) {
+        return std::nullopt;
     }
+    return plannedWakeNs(*due * kNsPerMs);
+}
+
+std::int64_t RealTimeLine::plannedWakeNs(std::int64_t dueNs) const {
+    return lastWakeNs_ ? std::max(dueNs, *lastWakeNs_ + frameNs_) : dueNs;
+}
+
+void RealTimeLine::advance() {
+    if (!running_ || holds_ > 0) {
+        return;
+    }
+    const std::int64_t nowNs = realNowNs();
+    // A wake-up that raises events: the next one comes a frame after it was
+    // planned, or after it came where that was earlier. One that raises
+    // nothing is no frame.
+    if (const auto due = scheduler_.nextWake(); due && *due * kNsPerMs <= nowNs) {
+        lastWakeNs_ = std::min(plannedWakeNs(*due * kNsPerMs), nowNs);
+    }
+    scheduler_.advanceTo(nowNs / kNsPerMs, kMaxBacklogMs);
 }
 
 std::optional<std::int64_t> RealTimeLine::waitMs() const {
     if (!running_ || holds_ > 0) {
         return std::nullopt;
     }
-    const auto wake = scheduler_.nextWake();
+    const auto wake = nextWakeNs();
     if (!wake) {
         return std::nullopt;
     }
-    const std::int64_t waitNs = *wake * kNsPerMs - realNowNs();
+    const std::int64_t waitNs = *wake - realNowNs();
     return std::max<std::int64_t>(0, (waitNs + kNsPerMs - 1) / kNsPerMs);
 }
 

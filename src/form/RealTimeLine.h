@@ -27,6 +27,17 @@ namespace velmo::form {
 //   command (its first period counts from the clock's time of the click), a
 //   start, a stop, a hold or a release. The driver then arms its timer again
 //   (or stops it). After advance() the driver asks waitMs() itself.
+// - Frames at the display's pace: the line wakes at most once per display
+//   refresh (setFrameRate), raising every event due since the last wake-up,
+//   so that a view that paints once after each wake-up (as Qt's coalesced
+//   repaints and a browser's animation frame do) paints at most once per
+//   refresh and shows every tick since the last frame. The wake-ups follow
+//   one another a refresh apart, counted from the wake-up planned before
+//   rather than from when it came, so that a late wake-up does not delay
+//   the ones after it; an event due more than a refresh after the last
+//   wake-up is woken for at its due time. At 60 Hz a 10 ms tick is shown 60
+//   times a second, each tick at most one refresh after it fell due; at
+//   100 Hz and above every tick wakes the line at its due time.
 // - hold() and release() nest. While held, no events are raised and the time
 //   that passes does not count: on the last release the time line resumes
 //   where it stood when the first hold began. A modal message box holds the
@@ -39,7 +50,7 @@ class RealTimeLine {
     // Nanoseconds of a monotonic clock, from any origin.
     using Clock = std::function<std::int64_t()>;
 
-    RealTimeLine(Scheduler& scheduler, Clock clock);
+    RealTimeLine(Scheduler& scheduler, Clock clock);  // paced at kDefaultFrameRate
     ~RealTimeLine();
     RealTimeLine(const RealTimeLine&) = delete;
     RealTimeLine& operator=(const RealTimeLine&) = delete;
@@ -63,9 +74,15 @@ class RealTimeLine {
     // onReplan says otherwise.
     std::optional<std::int64_t> waitMs() const;
 
+    // The display's refresh rate, in frames a second, where the platform
+    // gives it; 0 or less where it does not, which paces at
+    // kDefaultFrameRate. Takes effect from the next waitMs().
+    void setFrameRate(double framesPerSecond);
+
     std::function<void()> onReplan;
 
     static constexpr std::int64_t kMaxBacklogMs = 100;
+    static constexpr double kDefaultFrameRate = 100.0;
 
   private:
     static constexpr std::int64_t kNsPerMs = 1'000'000;
@@ -76,11 +93,19 @@ class RealTimeLine {
     // held.
     std::int64_t lineNow() const;
     void replan() const;
+    // When the line must next wake, in ns of its time line, if at all.
+    std::optional<std::int64_t> nextWakeNs() const;
+    // The wake-up for an event due at `dueNs`: at that time, or a frame
+    // after the last wake-up.
+    std::int64_t plannedWakeNs(std::int64_t dueNs) const;
 
     Scheduler& scheduler_;
     Clock clock_;
     std::int64_t baseNs_ = 0;    // scheduler time, in ns, when the clock read zero
     std::int64_t heldAtMs_ = 0;  // the time line's time when the first hold began
+    std::int64_t frameNs_ = 0;   // the time between two wake-ups, at the least
+    // The time line's time, in ns, of the last wake-up as it was planned.
+    std::optional<std::int64_t> lastWakeNs_;
     int holds_ = 0;
     bool running_ = false;
 };

@@ -68,9 +68,6 @@ QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidge
     buildElements();
 
     setWindowTitle(toQString(window.caption()));
-    if (!window.icon.empty()) {
-        setWindowIcon(assets_.icon(window.icon));
-    }
     applyBackColour();
     if (!window.style().centredOnScreen) {
         applyPosition();
@@ -79,6 +76,12 @@ QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidge
     qApp->installEventFilter(this);
     connect(client_, &LabelSurface::firstPainted, this, &QtFormView::firstFramePainted,
             Qt::QueuedConnection);
+    // The window's icon is not in its pixels: it is decoded once they show.
+    connect(this, &QtFormView::firstFramePainted, this, [this] {
+        if (!window_.icon.empty()) {
+            setWindowIcon(assets_.icon(window_.icon));
+        }
+    });
 }
 
 QtFormView::~QtFormView() {
@@ -321,8 +324,9 @@ bool QtFormView::eventFilter(QObject* watched, QEvent* event) {
     const form::MenuKey menuKey = menuKeys_.decide(keyCode(*key), chordBits(*key));
     if (type == QEvent::ShortcutOverride) {
         // A line edit claims some Ctrl+letter keys for editing (Ctrl+X cuts,
-        // Ctrl+U and Ctrl+H delete); the menu's own shortcuts win over it,
-        // and its action runs without a key press.
+        // Ctrl+U and Ctrl+H delete); the menu's own shortcuts win over it.
+        // An enabled one's action then runs without a key press; a disabled
+        // one comes back as a key press (below).
         if (menuKey.action == form::MenuKeyAction::RunShortcut ||
             menuKey.action == form::MenuKeyAction::DisabledShortcut) {
             key->ignore();

@@ -13,7 +13,8 @@ namespace velmo::qt {
 
 // Moves a scheduler's time line along with real time: the Qt clock and
 // wake-up timer of a form::RealTimeLine, which decides the rest (the
-// backlog rule, holds, and no wake-up while nothing is due). One precise
+// backlog rule, holds, frames at the display's pace, and no wake-up while
+// nothing is due). One precise
 // single-shot QTimer wakes the driver when the line asks for it, and only
 // then; each wake-up advances the line to the elapsed real time, so that
 // timeouts Qt drops or delivers late lose nothing.
@@ -35,6 +36,11 @@ class QtSchedulerDriver : public QObject {
     // event runs beneath it.
     void hold() { line_.hold(); }
     void release() { line_.release(); }
+
+    // The refresh rate of the screen the game is shown on (0: unknown): the
+    // driver wakes at most once per refresh, so that the view paints at most
+    // once per refresh too (form::RealTimeLine::setFrameRate).
+    void setFrameRate(double framesPerSecond) { line_.setFrameRate(framesPerSecond); }
 
     // True while the driver waits for a timer event (for tests: false while
     // nothing is due).

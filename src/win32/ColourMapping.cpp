@@ -1,24 +1,30 @@
 #include "win32/ColourMapping.h"
 
+#include <variant>
+
+#include "form/ColourPolicy.h"
+
 namespace velmo::win32 {
+namespace {
+
+COLORREF rgbOf(form::Colour colour) {
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
+}  // namespace
 
 COLORREF colourRef(form::Colour colour) {
-    if (!colour.isSystem()) {
-        return RGB(colour.red(), colour.green(), colour.blue());
+    const form::DrawnColour drawn = form::drawnColour(colour);
+    if (const auto* rgb = std::get_if<form::Colour>(&drawn)) {
+        return rgbOf(*rgb);
     }
-    switch (colour.systemColour()) {
-        // The play screen and the input box use these as their background, and
-        // its white and coloured words are only readable on black. A dark theme
-        // may make them light, so they are drawn black whatever the theme says.
-        case form::SystemColour::WindowText:
-        case form::SystemColour::MenuText:
-            return RGB(0, 0, 0);
-        case form::SystemColour::ActiveBorder:
+    switch (std::get<form::DesktopColour>(drawn)) {
+        case form::DesktopColour::WindowFrame:
             return GetSysColor(COLOR_ACTIVEBORDER);
-        case form::SystemColour::ButtonFace:
+        case form::DesktopColour::ButtonFace:
             return GetSysColor(COLOR_BTNFACE);
     }
-    return RGB(0, 0, 0);
+    return rgbOf(form::kBlack);
 }
 
 }  // namespace velmo::win32

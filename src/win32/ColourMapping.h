@@ -6,8 +6,8 @@
 
 namespace velmo::win32 {
 
-// The Windows colour of a model's colour: RGB values as they are, system
-// colours from the system's scheme.
+// A model's colour as form::drawnColour says it is drawn; the desktop's
+// colours come from the system's scheme.
 COLORREF colourRef(form::Colour colour);
 
 }  // namespace velmo::win32

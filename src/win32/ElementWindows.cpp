@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "form/ColourPolicy.h"
 #include "form/CommandButton.h"
 #include "form/Label.h"
+#include "form/LabelLayout.h"
 #include "form/PictureBox.h"
 #include "form/TextBox.h"
 #include "win32/ColourMapping.h"
@@ -104,18 +106,18 @@ RECT Win32FormView::elementRect(ElementView& view) {
     const form::Element& element = view.element;
     const double perTwip = pixelsPerTwip();
     const auto px = [perTwip](float twips) {
-        return static_cast<LONG>(std::lround(static_cast<double>(twips) * perTwip));
+        return static_cast<int>(std::lround(static_cast<double>(twips) * perTwip));
     };
-    LONG left = px(element.left());
-    const LONG top = px(element.top());
-    LONG width = px(element.width());
-    LONG height = px(element.height());
+    int left = px(element.left());
+    const int top = px(element.top());
+    int width = px(element.width());
+    int height = px(element.height());
 
     if (element.kind() == form::ElementKind::PictureBox) {
         // The box takes the size of its image, scaled as the form is.
         if (const Picture* picture = images_.picture(element.look().image)) {
-            width = static_cast<LONG>(std::lround(picture->width * scale_));
-            height = static_cast<LONG>(std::lround(picture->height * scale_));
+            width = static_cast<int>(std::lround(picture->width * scale_));
+            height = static_cast<int>(std::lround(picture->height * scale_));
         }
         return {left, top, left + width, top + height};
     }
@@ -123,60 +125,33 @@ RECT Win32FormView::elementRect(ElementView& view) {
     if (label == nullptr) {
         return {left, top, left + width, top + height};
     }
-    // The caption's size in its font; italic glyphs lean out past their
-    // advance, so they get room for that.
     if (!view.measured || view.measuredCaption != label->caption()) {
-        HDC dc = GetDC(hwnd_);
-        HGDIOBJ old = SelectObject(dc, view.font);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SIZE size{0, metrics.tmHeight};
-        const std::wstring caption = toWide(label->caption());
-        if (!caption.empty()) {
-            GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-            if (element.look().italic) {
-                size.cx += metrics.tmAscent / 4;
-            }
-        }
-        SelectObject(dc, old);
-        ReleaseDC(hwnd_, dc);
-        view.textSize = size;
+        view.textSize = captionSize(view.font, toWide(label->caption()), element.look().italic);
         view.measuredCaption = label->caption();
         view.measured = true;
     }
-    const SIZE text = view.textSize;
-
-    if (element.look().autoSize) {
-        if (element.look().keepInside) {
-            // Moved left as far as needed not to cross the right edge.
-            const auto room = static_cast<LONG>(std::lround(window_.clientWidth() * perTwip));
-            left = std::max<LONG>(0, std::min(left, room - text.cx));
-        }
-        return {left, top, left + text.cx, top + text.cy};
-    }
-    // A fixed label has its design size, grown where the face draws the
-    // caption larger than the design face would: rightwards when left
-    // aligned, to both sides when centred, so its text is never cut off.
-    if (text.cx > width) {
-        if (element.look().alignment == form::Alignment::Centre) {
-            left -= (text.cx - width) / 2;
-        }
-        width = text.cx;
-    }
-    height = std::max(height, text.cy);
-    return {left, top, left + width, top + height};
+    const auto room = static_cast<int>(std::lround(window_.clientWidth() * perTwip));
+    const form::PixelRect rect = form::labelRect(element.look(), {left, top, width, height},
+                                                 {view.textSize.cx, view.textSize.cy}, room);
+    return {rect.left, rect.top, rect.right(), rect.bottom()};
 }
 
-int Win32FormView::captionWidth(HFONT font, const std::wstring& caption, bool italic) {
+SIZE Win32FormView::captionSize(HFONT font, const std::wstring& caption, bool italic) {
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, font);
-    SIZE text{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    SIZE size{0, metrics.tmHeight};
+    if (!caption.empty()) {
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        // Italic glyphs lean out past their advance: room for that.
+        if (italic) {
+            size.cx += metrics.tmAscent / 4;
+        }
+    }
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
-    return text.cx + (italic ? metrics.tmAscent / 4 : 0);
+    return size;
 }
 
 void Win32FormView::fitInside(ElementView& view) {
@@ -187,21 +162,21 @@ void Win32FormView::fitInside(ElementView& view) {
     }
     view.fitted = true;
     view.fittedCaption = label->caption();
-    // The design size where the caption fits in the client area, else the
-    // largest quarter point size that does.
     const auto room = static_cast<int>(std::lround(window_.clientWidth() * pixelsPerTwip()));
     const std::wstring caption = toWide(label->caption());
     form::Look look = label->look();
-    HFONT font = fonts_.create(look, scale_);
-    while (look.pointSize > 1.0F && captionWidth(font, caption, look.italic) > room) {
+    look.pointSize = form::fittingPointSize(look.pointSize, room, [&](float points) {
+        form::Look sized = look;
+        sized.pointSize = points;
+        HFONT font = fonts_.create(sized, scale_);
+        const LONG width = captionSize(font, caption, look.italic).cx;
         DeleteObject(font);
-        look.pointSize -= 0.25F;
-        font = fonts_.create(look, scale_);
-    }
+        return static_cast<int>(width);
+    });
     if (view.font != nullptr) {
         DeleteObject(view.font);
     }
-    view.font = font;
+    view.font = fonts_.create(look, scale_);
     view.measured = false;
 }
 
@@ -317,7 +292,7 @@ LRESULT Win32FormView::onControlColour(HDC dc, HWND control) {
         const form::Look& look = view->element.look();
         const bool enabled = view->element.enabled();
         // A disabled box keeps its background and greys its text only.
-        SetTextColor(dc, enabled ? colourRef(look.foreColour) : RGB(128, 128, 128));
+        SetTextColor(dc, colourRef(enabled ? look.foreColour : form::kDisabledText));
         HBRUSH brush = view->brush != nullptr ? view->brush : backBrush_;
         LOGBRUSH fill{};
         GetObjectW(brush, sizeof fill, &fill);

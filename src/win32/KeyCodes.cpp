@@ -1,5 +1,6 @@
 #include "win32/KeyCodes.h"
 
+#include "form/MenuKeys.h"
 #include "form/Window.h"
 
 namespace velmo::win32 {
@@ -18,6 +19,14 @@ std::int16_t shiftBitsFor(WPARAM key) {
     }
     if (keyHeld(VK_MENU) || key == VK_MENU) {
         bits |= form::kAltMask;
+    }
+    return bits;
+}
+
+std::int16_t chordBitsFor(WPARAM key) {
+    std::int16_t bits = shiftBitsFor(key);
+    if (keyHeld(VK_LWIN) || keyHeld(VK_RWIN)) {
+        bits |= form::kOtherModifierMask;
     }
     return bits;
 }

@@ -14,4 +14,8 @@ bool keyHeld(int key);
 // modifiers held, and the pressed key itself when it is one.
 std::int16_t shiftBitsFor(WPARAM key);
 
+// The shift bits plus form::kOtherModifierMask while a Windows key is held:
+// the chord that form::MenuKeys decides on.
+std::int16_t chordBitsFor(WPARAM key);
+
 }  // namespace velmo::win32

@@ -53,12 +53,8 @@ MenuBar::MenuBar(form::Window& window, HWND owner) : owner_(owner) {
         return;
     }
     bar_ = CreateMenu();
-    std::vector<ACCEL> keys;
-    addItems(bar_, window.menus(), keys);
+    addItems(bar_, window.menus());
     SetMenu(owner_, bar_);
-    if (!keys.empty()) {
-        accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
-    }
     for (const auto& item : items_) {
         item->model.setObserver(item.get());
         if (!item->model.enabled()) {
@@ -69,17 +65,13 @@ MenuBar::MenuBar(form::Window& window, HWND owner) : owner_(owner) {
 
 MenuBar::~MenuBar() {
     detach();
-    if (accelerators_ != nullptr) {
-        DestroyAcceleratorTable(accelerators_);
-    }
 }
 
 void MenuBar::add(form::MenuItem& model, HMENU parent, UINT position, UINT id) {
     items_.push_back(std::make_unique<Item>(owner_, model, parent, position, id));
 }
 
-void MenuBar::addItems(HMENU menu, const std::vector<form::MenuItem*>& items,
-                       std::vector<ACCEL>& keys) {
+void MenuBar::addItems(HMENU menu, const std::vector<form::MenuItem*>& items) {
     UINT position = 0;
     for (form::MenuItem* item : items) {
         if (item->isSeparator()) {
@@ -93,22 +85,17 @@ void MenuBar::addItems(HMENU menu, const std::vector<form::MenuItem*>& items,
             AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
                         text.c_str());
             add(*item, menu, position++, 0);
-            addItems(submenu, item->children(), keys);
+            addItems(submenu, item->children());
             continue;
         }
         const UINT id = kFirstCommandId + static_cast<UINT>(items_.size());
         if (const char letter = item->shortcutLetter(); letter >= 'A' && letter <= 'Z') {
             text += L"\tCtrl+";
             text += static_cast<wchar_t>(letter);
-            keys.push_back({FVIRTKEY | FCONTROL, static_cast<WORD>(letter), static_cast<WORD>(id)});
         }
         AppendMenuW(menu, MF_STRING, id, text.c_str());
         add(*item, menu, position++, id);
     }
-}
-
-bool MenuBar::translateAccelerator(MSG& message) {
-    return accelerators_ != nullptr && TranslateAcceleratorW(owner_, accelerators_, &message) != 0;
 }
 
 bool MenuBar::command(UINT id) {
@@ -138,10 +125,6 @@ LRESULT MenuBar::menuChar(wchar_t typed, HMENU menu) const {
         }
     }
     return MAKELRESULT(0, MNC_CLOSE);
-}
-
-char MenuBar::firstAccessLetter() const {
-    return items_.empty() ? 0 : items_.front()->model.accessLetter();
 }
 
 void MenuBar::detach() {

@@ -9,12 +9,13 @@
 
 namespace velmo::win32 {
 
-// A window model's menu tree as a native menu bar (HMENU) with its
-// Ctrl+letter shortcuts as an accelerator table, both built in one walk of
-// the menu models. Each item's enabled state follows its model; a chosen
-// item (by the mouse, its access letter or its accelerator) clicks its
-// model. The captions carry no mnemonic mark: the top-level menus' access
-// letters stand in for them (WM_MENUCHAR).
+// A window model's menu tree as a native menu bar (HMENU), each command
+// showing its Ctrl+letter shortcut, built in one walk of the menu models.
+// Each item's enabled state follows its model; a chosen item (by the mouse
+// or the keyboard in the menu) clicks its model. The shortcut keys
+// themselves are the view's (form::MenuKeys decides them). The captions
+// carry no mnemonic mark: the top-level menus' access letters stand in for
+// them (WM_MENUCHAR).
 class MenuBar {
   public:
     // Builds the bar of `window`'s menus and sets it on `owner`; nothing
@@ -26,15 +27,11 @@ class MenuBar {
 
     bool empty() const { return bar_ == nullptr; }
 
-    // Handles an accelerator key of the message; true when it was one.
-    bool translateAccelerator(MSG& message);
     // Clicks the item of a WM_COMMAND's menu id; false when there is none.
     bool command(UINT id);
     // The answer to WM_MENUCHAR for a letter typed with Alt on `menu`, or
     // nothing (-1) when `menu` is not this bar.
     LRESULT menuChar(wchar_t typed, HMENU menu) const;
-    // The access letter of the first menu, or 0 (F10 opens that menu).
-    char firstAccessLetter() const;
 
     // Stops watching the models and clicking them.
     void detach();
@@ -44,12 +41,11 @@ class MenuBar {
   private:
     struct Item;
 
-    void addItems(HMENU menu, const std::vector<form::MenuItem*>& items, std::vector<ACCEL>& keys);
+    void addItems(HMENU menu, const std::vector<form::MenuItem*>& items);
     void add(form::MenuItem& model, HMENU parent, UINT position, UINT id);
 
     HWND owner_;
     HMENU bar_ = nullptr;
-    HACCEL accelerators_ = nullptr;
     std::vector<std::unique_ptr<Item>> items_;
     bool attached_ = true;
 };

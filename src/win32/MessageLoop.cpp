@@ -3,6 +3,8 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "win32/Win32SchedulerDriver.h"
 
@@ -14,8 +16,8 @@ namespace velmo::win32 {
 namespace {
 
 constexpr wchar_t kHelperClass[] = L"VelmoLoopHelper";
-constexpr UINT_PTR kFallbackTimerId = 1;
-constexpr UINT kFallbackTimerMs = 10;
+constexpr UINT_PTR kModalTimerId = 1;
+constexpr UINT kModalTimerMs = 10;
 
 }  // namespace
 
@@ -41,13 +43,24 @@ MessageLoop::MessageLoop(Win32SchedulerDriver* driver, bool preferHighResolution
                               nullptr);
     if (helper_ != nullptr) {
         SetWindowLongPtrW(helper_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetTimer(helper_, kFallbackTimerId, kFallbackTimerMs, nullptr);
+    }
+}
+
+void MessageLoop::enterModalLoop() {
+    if (modalLoops_++ == 0 && helper_ != nullptr) {
+        SetTimer(helper_, kModalTimerId, kModalTimerMs, nullptr);
+    }
+}
+
+void MessageLoop::leaveModalLoop() {
+    if (modalLoops_ > 0 && --modalLoops_ == 0 && helper_ != nullptr) {
+        KillTimer(helper_, kModalTimerId);
     }
 }
 
 MessageLoop::~MessageLoop() {
     if (helper_ != nullptr) {
-        KillTimer(helper_, kFallbackTimerId);
+        KillTimer(helper_, kModalTimerId);
         DestroyWindow(helper_);
     }
     if (timer_ != nullptr) {
@@ -59,7 +72,7 @@ MessageLoop::~MessageLoop() {
 }
 
 LRESULT CALLBACK MessageLoop::helperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kFallbackTimerId) {
+    if (message == WM_TIMER && wParam == kModalTimerId) {
         auto* loop = reinterpret_cast<MessageLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (loop != nullptr) {
             loop->poll();
@@ -112,11 +125,18 @@ bool MessageLoop::runPending() {
 }
 
 void MessageLoop::waitForWork() {
-    const DWORD waitMs = static_cast<DWORD>(driver_ != nullptr ? driver_->waitMs()
-                                                               : Win32SchedulerDriver::kMaxWaitMs);
-    if (waitMs == 0) {
+    const std::optional<std::int64_t> wait =
+        driver_ != nullptr ? driver_->waitMs() : std::optional<std::int64_t>();
+    if (!wait) {
+        // Nothing is due: only a message wakes the program.
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         return;
     }
+    if (*wait == 0) {
+        return;
+    }
+    // A wait of days would still be a finite one.
+    const auto waitMs = static_cast<DWORD>(std::min<std::int64_t>(*wait, 0x7FFFFFFF));
     if (highResolution_) {
         LARGE_INTEGER due{};
         due.QuadPart = -static_cast<LONGLONG>(waitMs) * 10000;  // relative, 100 ns units

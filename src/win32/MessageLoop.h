@@ -15,11 +15,13 @@ class Win32SchedulerDriver;
 // due event, so that a 10 ms timer runs 100 times a second rather than at
 // the 15.6 ms steps of Windows' default timer. Where that timer is not
 // available, the system timer is raised to 1 ms (timeBeginPeriod) and the
-// loop waits with a time-out instead.
+// loop waits with a time-out instead. While no event with work to do is
+// due, it sleeps until the next message.
 //
-// Windows runs loops of its own while a menu is open or the window is being
-// dragged; a 10 ms window timer keeps the scheduler going in those, and a
-// held driver (a modal message box) raises nothing.
+// Windows runs loops of its own while a menu is open or a window is being
+// dragged; the windows say when (enterModalLoop), and a 10 ms window timer
+// keeps the scheduler going in those until they end. A held driver (a
+// modal message box) raises nothing.
 class MessageLoop {
   public:
     // Polls `driver` (if any) whenever it wakes. `preferHighResolution`
@@ -30,11 +32,15 @@ class MessageLoop {
     MessageLoop& operator=(const MessageLoop&) = delete;
 
     // Sees each message first; returns true when it has handled it (key
-    // preview and accelerators of a window).
+    // preview and the menu keys of a window).
     using Filter = std::function<bool(MSG&)>;
     // Adds a filter; the returned number removes it.
     int addFilter(Filter filter);
     void removeFilter(int id);
+
+    // A window entered or left a loop of Windows' own (a menu, a drag).
+    void enterModalLoop();
+    void leaveModalLoop();
 
     // The program runs while one of its windows is open: the last one to
     // close ends the loop.
@@ -73,6 +79,7 @@ class MessageLoop {
     std::vector<Entry> filters_;
     int nextFilterId_ = 1;
     int windows_ = 0;
+    int modalLoops_ = 0;
     int exitCode_ = 0;
     bool quit_ = false;
 };

@@ -81,19 +81,18 @@ std::wstring finalPathOf(HANDLE file) {
 
 // Where a save of `name` must go: the file it names, with any link
 // followed to the file the link points at, so that the link stays a link
-// and the records stay in the one file. A name that stands for something
-// that cannot be opened and does not look like a missing file (a link to a
-// file that is gone) is refused: replacing it would put a plain file in
-// place of the link and leave the records in two places.
+// and the records stay in the one file. A link to a file that is gone gets
+// that file made, empty, where it points (as on Linux); when the system
+// cannot tell where that is, the name is refused rather than replaced.
 struct SaveTarget {
     FileError error = FileError::None;
     std::wstring path;
 };
 
 SaveTarget resolveSaveTarget(const std::wstring& name) {
-    const FileHandle file(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const FileHandle file(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.valid()) {
         BY_HANDLE_FILE_INFORMATION info{};
         if (GetFileInformationByHandle(file.get(), &info) != 0 &&
@@ -103,22 +102,33 @@ SaveTarget resolveSaveTarget(const std::wstring& name) {
         std::wstring finalPath = finalPathOf(file.get());
         return {FileError::None, finalPath.empty() ? name : std::move(finalPath)};
     }
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+    if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) {
         return {FileError::None, name};  // the replace itself reports what fails
     }
-    // Nothing to open. Windows still shows a link whose file is gone; Wine
-    // hides a dangling Unix link from every listing, but cannot create a new
-    // file in its place.
-    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    // Nothing to open: no file at all, or a link to a file that is gone.
+    // Windows still shows such a link; Wine hides a dangling Unix link from
+    // every listing, but cannot create a new file under its name.
+    bool dangling = GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!dangling) {
+        const FileHandle probe(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                           CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        dangling = !probe.valid() &&
+                   (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    if (!dangling) {
+        return {FileError::None, name};
+    }
+    // Opening the link to write makes its file where it points.
+    const FileHandle made(CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!made.valid()) {
+        return {fileErrorFrom(GetLastError()), {}};
+    }
+    std::wstring finalPath = finalPathOf(made.get());
+    if (finalPath.empty()) {
         return {FileError::NotAFile, {}};
     }
-    const FileHandle probe(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                       FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    if (!probe.valid() &&
-        (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS)) {
-        return {FileError::NotAFile, {}};
-    }
-    return {FileError::None, name};
+    return {FileError::None, std::move(finalPath)};
 }
 
 // Removes the copies of `target` that no running replace holds: their
@@ -180,7 +190,7 @@ HeldFileLock Win32FileSystem::lockForUpdate(const Text& path) {
     }
     const SaveTarget target = resolveSaveTarget(name);
     if (target.error != FileError::None) {
-        return {};  // the replace refuses such a name
+        return {};  // the replace reports what fails
     }
     // Hidden, as a dot file is on Linux: the player has no use for it.
     const std::wstring lockPath = lockFileName(target.path);

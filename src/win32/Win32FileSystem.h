@@ -17,8 +17,8 @@ namespace velmo::win32 {
 // step (MoveFileExW with replace and write-through). A failure at any point
 // deletes the new file and leaves the old one as it was. A target that is
 // a link is saved through: the new file goes where the link points and the
-// link stays; a link to a file that is gone is refused (NotAFile). New
-// files that a killed replace left behind are removed by the next one.
+// link stays, also when the file it points at is gone. New files that a
+// killed replace left behind are removed by the next one.
 class Win32FileSystem : public FileSystem {
   public:
     // One write of replaceFile: WriteFile's contract (true when it wrote,

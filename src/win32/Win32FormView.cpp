@@ -60,6 +60,7 @@ Win32FormView::Win32FormView(form::Window& window, ImageLibrary& images, Message
         return;
     }
     menuBar_ = std::make_unique<MenuBar>(window, hwnd_);
+    menuKeys_ = form::MenuKeys(window.menus());
     applyBackColour();
     buildElements();
     if (!window.style().centredOnScreen) {
@@ -228,34 +229,61 @@ bool Win32FormView::preview(MSG& message) {
         (message.hwnd != hwnd_ && IsChild(hwnd_, message.hwnd) == 0)) {
         return false;
     }
-    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-        window_.keyDown(static_cast<std::int16_t>(message.wParam), shiftBitsFor(message.wParam));
-        if (hwnd_ == nullptr) {
+    if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) {
+        // F10 opens its menu when the key is let go: a menu opened while the
+        // key is down would close as it is let go.
+        if (message.wParam == VK_F10 && f10Menu_ != nullptr) {
+            openMenu(*f10Menu_);
+            f10Menu_ = nullptr;
             return true;
         }
-        if (message.wParam == VK_F10 && opensFirstMenu()) {
-            return true;  // the menu opens when the key is let go (below)
+        return false;
+    }
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
+        return false;
+    }
+    const auto keyCode = static_cast<std::int16_t>(message.wParam);
+    const form::MenuKey menuKey = menuKeys_.decide(keyCode, chordBitsFor(message.wParam));
+    if (menuKey.raisesKeyDown()) {
+        window_.keyDown(keyCode, shiftBitsFor(message.wParam));
+        if (hwnd_ == nullptr) {
+            return true;  // the handler closed the window
         }
     }
-    // F10 opens the first menu, as Alt with its access letter does. It opens
-    // on the key's release: a menu open while F10 is let go would close.
-    if ((message.message == WM_KEYUP || message.message == WM_SYSKEYUP) &&
-        message.wParam == VK_F10 && opensFirstMenu()) {
-        const auto letter = static_cast<unsigned char>(menuBar_->firstAccessLetter());
-        PostMessageW(hwnd_, WM_SYSCOMMAND, SC_KEYMENU, std::tolower(letter));
-        return true;
+    switch (menuKey.action) {
+        case form::MenuKeyAction::OpenMenu:
+            if (!menuKey.item->enabled()) {
+                return true;
+            }
+            if (message.wParam == VK_F10) {
+                f10Menu_ = menuKey.item;
+                return true;
+            }
+            // Alt with the letter goes on to Windows, which opens the menu
+            // through WM_MENUCHAR.
+            return false;
+        case form::MenuKeyAction::RunShortcut:
+            menuKey.item->click();
+            return true;
+        case form::MenuKeyAction::DisabledShortcut:
+            return true;                     // a menu key still, never an editing key
+        case form::MenuKeyAction::AltAlone:  // WM_SYSCOMMAND below opens nothing for it
+        case form::MenuKeyAction::Pass:
+            break;
     }
-    return menuBar_->translateAccelerator(message);
+    return false;
 }
 
-bool Win32FormView::opensFirstMenu() const {
-    return menuBar_ && menuBar_->firstAccessLetter() != 0 && !keyHeld(VK_SHIFT) &&
-           !keyHeld(VK_CONTROL);
+void Win32FormView::openMenu(const form::MenuItem& menu) {
+    if (const char letter = menu.accessLetter(); letter != 0) {
+        PostMessageW(hwnd_, WM_SYSCOMMAND, SC_KEYMENU,
+                     std::tolower(static_cast<unsigned char>(letter)));
+    }
 }
 
 void Win32FormView::onCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (lParam == 0) {  // a menu item or its accelerator
+    if (lParam == 0) {  // a menu item
         menuBar_->command(id);
         return;
     }
@@ -343,10 +371,11 @@ LRESULT Win32FormView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SYSCOMMAND:
-            // Alt alone would move the keyboard focus to the menu bar, and the
-            // player's next typed key would be lost (Alt is also part of the
-            // Extreme chord): it opens nothing. Alt with a menu's access
-            // letter opens that menu (WM_MENUCHAR below), and F10 the first.
+            // Alt alone (and F10 with other modifiers than none) would move
+            // the keyboard focus to the menu bar, and the player's next typed
+            // key would be lost (Alt is also part of the Extreme chord): it
+            // opens nothing. Alt with a menu's access letter opens that menu
+            // (WM_MENUCHAR below), and F10 the first (preview).
             if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) {
                 return 0;
             }
@@ -368,6 +397,14 @@ LRESULT Win32FormView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 answer != -1) {
                 return answer;
             }
+            break;
+        case WM_ENTERMENULOOP:
+        case WM_ENTERSIZEMOVE:
+            loop_.enterModalLoop();
+            break;
+        case WM_EXITMENULOOP:
+        case WM_EXITSIZEMOVE:
+            loop_.leaveModalLoop();
             break;
         case WM_CLOSE:
             onClose();

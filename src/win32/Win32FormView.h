@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "form/MenuKeys.h"
 #include "form/Window.h"
 #include "win32/FontMapping.h"
 #include "win32/WindowsApi.h"
@@ -19,7 +20,7 @@ class MessageLoop;
 // client area is the model's client size (15 twips a pixel at 96 DPI,
 // scaled with the monitor's DPI and shrunk where the monitor's work area is
 // smaller), under a native menu bar (HMENU) built from the model's menu
-// tree, with its Ctrl+letter shortcuts as accelerators.
+// tree, with its Ctrl+letter shortcuts.
 //
 // One child window per element, in declaration order: labels are windows
 // of their own class whose text is the caption (so the window tree shows
@@ -32,15 +33,16 @@ class MessageLoop;
 //
 // Every model write reaches its window; every control event is forwarded to
 // its model. Key preview: each key press addressed to this window or a
-// child calls the model's keyDown once, before the accelerators and the
-// focused control see it; the menu's shortcuts then win over the control's
-// own keys (Ctrl+X ends the game rather than cutting text). The window's
+// child is first decided by form::MenuKeys, then calls the model's keyDown
+// once (unless it opens a menu or runs an item) before the focused control
+// sees it; the menu's shortcuts win over the control's own keys (Ctrl+X
+// ends the game rather than cutting text). The window's
 // Left/Top are its outer position in screen twips, in both directions.
 // Closing the window (the close box, Alt+F4) runs the model's unload, then
 // the window is destroyed and onClosed runs.
 //
 // The view's code is split by job: this file's .cpp is the top-level
-// window, MenuBar the menu bar and its accelerators, ElementWindows.cpp the
+// window and its keys, MenuBar the menu bar, ElementWindows.cpp the
 // element windows and their events, FormPainting.cpp the painting.
 //
 // The models must outlive the view, or the view must be detached first.
@@ -85,10 +87,10 @@ class Win32FormView : private form::Window::Observer {
 
     // The top-level window (Win32FormView.cpp).
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Key preview and the menu keys (form::MenuKeys decides them).
     bool preview(MSG& message);
-    // True when F10 is to open the first menu (it has an access letter, and
-    // no Shift or Ctrl is held).
-    bool opensFirstMenu() const;
+    // Opens a top-level menu as its access letter does.
+    void openMenu(const form::MenuItem& menu);
     void windowChanged(form::WindowProperty property) override;
     // Sizes for the DPI of the window's monitor, then the elements' fonts.
     void applyScale(int dpi);
@@ -108,7 +110,9 @@ class Win32FormView : private form::Window::Observer {
     // A label kept inside the client area gets the largest font, up to its
     // design size, at which its caption fits the client area's width.
     void fitInside(ElementView& view);
-    int captionWidth(HFONT font, const std::wstring& caption, bool italic);
+    // A caption's size in a font, with room for the overhang of italic
+    // glyphs; the height is the font's line height even when it is empty.
+    SIZE captionSize(HFONT font, const std::wstring& caption, bool italic);
     RECT elementRect(ElementView& view);
     void invalidateLabelsAround(const RECT& area);
     LRESULT handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam);
@@ -131,6 +135,8 @@ class Win32FormView : private form::Window::Observer {
     FontMapper fonts_;
     HWND hwnd_ = nullptr;
     std::unique_ptr<MenuBar> menuBar_;
+    form::MenuKeys menuKeys_;
+    const form::MenuItem* f10Menu_ = nullptr;  // opens when F10 is let go
     HBRUSH backBrush_ = nullptr;
     DWORD style_ = 0;
     DWORD exStyle_ = 0;

@@ -2,59 +2,51 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "form/RealTimeLine.h"
 #include "form/Scheduler.h"
 
 namespace velmo::win32 {
 
-// Moves a scheduler's time line along with real time, read from the
-// performance counter. The message loop calls poll() whenever it wakes; it
-// waits at most waitMs() (at most kMaxWaitMs, so that a timer enabled by a
-// click is noticed) on a high-resolution timer. Wake-ups are never counted
-// as time: each poll reads the elapsed time and lets the scheduler raise
-// every event due up to it. A backlog longer than kMaxBacklogMs (a stalled
-// process) is dropped, not replayed.
+// Moves a scheduler's time line along with real time: the performance
+// counter as the clock of a form::RealTimeLine, which decides the rest (the
+// backlog rule, holds, and no wake-up while nothing is due). The message
+// loop calls poll() whenever it wakes and then sleeps for waitMs(), or until
+// the next message when that is empty: with no busy timer due the program
+// sleeps.
 class Win32SchedulerDriver {
   public:
-    // Milliseconds of a monotonic clock.
+    // Nanoseconds of a monotonic clock.
     using Clock = std::function<std::int64_t()>;
 
     // On the performance counter, or on the given clock (for tests).
     explicit Win32SchedulerDriver(form::Scheduler& scheduler, Clock clock = {});
 
     // From now on the scheduler's time follows real time.
-    void start();
-    void stop();
-    bool running() const { return running_; }
+    void start() { line_.start(); }
+    void stop() { line_.stop(); }
+    bool running() const { return line_.running(); }
 
     // While held (held calls nest), no events are raised and the time that
-    // passes is not counted: the time line resumes where it stood. A modal
-    // message box holds the driver so that no event runs beneath it.
-    void hold();
-    void release();
-    bool held() const { return holds_ > 0; }
+    // passes is not counted. A modal message box holds the driver so that no
+    // event runs beneath it.
+    void hold() { line_.hold(); }
+    void release() { line_.release(); }
+    bool held() const { return line_.held(); }
 
     // Raises every event due by now; nothing while stopped or held.
-    void poll();
+    void poll() { line_.advance(); }
 
-    // How long the loop may sleep before the next poll, in milliseconds.
-    std::int64_t waitMs() const;
+    // Milliseconds until the next poll is needed; empty while none is.
+    std::optional<std::int64_t> waitMs() const { return line_.waitMs(); }
 
-    // Milliseconds of the performance counter.
-    static std::int64_t performanceCounterMs();
-
-    static constexpr std::int64_t kMaxBacklogMs = 100;
-    static constexpr std::int64_t kMaxWaitMs = 10;
+    // Nanoseconds and milliseconds of the performance counter.
+    static std::int64_t performanceCounterNs();
+    static std::int64_t performanceCounterMs() { return performanceCounterNs() / 1'000'000; }
 
   private:
-    std::int64_t realNow() const { return baseMs_ + clock_(); }
-    void rebase() { baseMs_ = scheduler_.now() - clock_(); }
-
-    form::Scheduler& scheduler_;
-    Clock clock_;
-    std::int64_t baseMs_ = 0;  // scheduler time when the clock read zero
-    int holds_ = 0;
-    bool running_ = false;
+    form::RealTimeLine line_;
 };
 
 }  // namespace velmo::win32

@@ -166,9 +166,7 @@ Text userWordMessage(const UserWordLoad& load) {
         case Outcome::NotAFile:
             return u"tsuser.txt を読み込めませんでした。単語リストは変わっていません。";
         case Outcome::TooLarge:
-            return u"tsuser.txt が大きすぎます（" +
-                   numbers::integerText(
-                       static_cast<std::int64_t>(kUserWordFileLimit / (1024 * 1024))) +
+            return u"tsuser.txt が大きすぎます（" + numbers::integerText(kUserWordFileLimitMiB) +
                    u" MB まで）。単語リストは変わっていません。";
         case Outcome::NotText:
             return u"tsuser.txt は文字のファイルではありません（NUL バイトがあります）。"

@@ -13,8 +13,10 @@ namespace velmo::words {
 inline const Text kUserWordFileName = u"tsuser.txt";
 // The most words the list holds (entries 1 to 1000 of `tango`).
 inline constexpr int kMaxUserWords = 1000;
-// A larger file is refused as too large; 1000 lines never come near it.
-inline constexpr std::size_t kUserWordFileLimit = std::size_t{4} * 1024 * 1024;
+// The largest user word file, in MiB and in bytes: a larger one is refused
+// as too large. 1000 lines never come near it.
+inline constexpr int kUserWordFileLimitMiB = 4;
+inline constexpr std::size_t kUserWordFileLimit = std::size_t{kUserWordFileLimitMiB} * 1024 * 1024;
 // The longest word the list takes, in characters. A word wider than the
 // window cannot be seen whole: at the slots' 36 pt, 15 full-width or about
 // 70 of the narrowest characters fill the 732-pixel client area. Longer lines

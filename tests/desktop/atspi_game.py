@@ -14,15 +14,17 @@ Commands (all take --pid and --window):
   labels                    print the caption of every shown label
   wait-shown TEXT           wait until a label or a button shows exactly TEXT
   play --goal TEXT          clear falling words until a label shows TEXT,
-                            lowest word first: by default each word is typed
-                            as it is (its characters bound to spare key
-                            codes first); with --romaji each word's keys are
-                            taken from a table (for an input method)
+                            lowest word first (the shared word loop): by
+                            default each word is typed as it is (its
+                            characters bound to spare key codes first); with
+                            --romaji each word's keys are taken from a table
+                            (for an input method)
   click-button TEXT         click the button captioned TEXT
 Exit status: 0 done, 1 failed (the reason on stderr).
 """
 
 import argparse
+import pathlib
 import re
 import subprocess
 import sys
@@ -30,10 +32,13 @@ import time
 
 import gi
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from playkit import wordloop, xkeys  # noqa: E402
+
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-GAME_OVER = "ゲームオーバー"
+GAME_OVER = wordloop.GAME_OVER
 # Captions of the fixed labels of the play screen; every other label with a
 # caption is a falling word.
 FIXED_CAPTIONS = {
@@ -157,100 +162,65 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
-class Keyboard:
-    """Types any text: characters missing from the key map are bound to
-    spare key codes first, all of a word's at once (one xmodmap call), so
-    that xdotool finds every character on a key of its own."""
+class InputBox:
+    """The input box as the word loop sees it."""
 
-    def __init__(self):
-        table = subprocess.run(
-            ["xmodmap", "-pke"], check=True, capture_output=True, text=True
-        ).stdout
-        self.spare = []
-        self.mapped = set()
-        for line in table.splitlines():
-            match = re.match(r"keycode\s+(\d+)\s*=\s*(.*)$", line)
-            if not match:
-                continue
-            code, syms = int(match.group(1)), match.group(2).split()
-            if syms:
-                for sym in syms:
-                    if len(sym) == 1:
-                        self.mapped.add(sym)
-            elif 8 <= code <= 255:
-                self.spare.append(code)
-        if len(self.spare) < 16:
-            raise SystemExit(f"only {len(self.spare)} spare key codes in the key map")
-
-    def type(self, text):
-        needed = sorted({c for c in text if c not in self.mapped})
-        if len(needed) > len(self.spare):
-            raise SystemExit(f"too many distinct characters in {text!r}")
-        if needed:
-            args = ["xmodmap"]
-            for code, char in zip(self.spare, needed):
-                sym = f"U{ord(char):04X}"
-                args += ["-e", f"keycode {code} = {sym} {sym}"]
-            subprocess.run(args, check=True)
-        xdotool("type", "--delay", "25", "--", text)
+    def __init__(self, node):
+        self.node = node
+        self.text = node.text
+        self.ready = node.showing and node.enabled
+        self.focused = node.focused
 
 
-def focus_input_box(game, nodes):
-    box = game.input_box(nodes)
-    if box is None:
-        return None
-    if not box.focused:
-        x, y = box.centre()
+class View:
+    """One reading of the main window, for the word loop."""
+
+    def __init__(self, game, nodes):
+        self.game = game
+        self.nodes = nodes
+
+    def shows(self, text):
+        return self.game.label_shown(text, self.nodes)
+
+    def words(self):
+        return [n.name for n in self.game.words(self.nodes)]
+
+    def input_box(self):
+        box = self.game.input_box(self.nodes)
+        return None if box is None else InputBox(box)
+
+    def dump(self):
+        return [f"  {node!r}" for node in self.nodes]
+
+
+class Screen:
+    """The game read through the accessibility bus, its box clicked and
+    emptied through the X server."""
+
+    def __init__(self, game):
+        self.game = game
+
+    def read(self):
+        return View(self.game, self.game.read())
+
+    def focus(self, box):
+        x, y = box.node.centre()
         xdotool("mousemove", str(x), str(y), "click", "1")
         time.sleep(0.1)
-    return box
 
-
-def clear_input_box(game):
-    box = game.input_box(game.read())
-    if box is not None and box.text:
+    def clear(self, box):
         xdotool("key", "--repeat", str(len(box.text) + 2), "--delay", "10", "BackSpace")
 
 
 def play(game, goal, romaji, commit, only, timeout):
-    keyboard = None if romaji else Keyboard()
-    deadline = time.monotonic() + timeout
-    typed = 0
-    while time.monotonic() < deadline:
-        nodes = game.read()
-        if game.label_shown(goal, nodes):
-            log(f"'{goal}' shown after {typed} words typed")
-            return 0
-        if game.label_shown(GAME_OVER, nodes):
-            dump(nodes)
-            print(f"game over after {typed} words typed", file=sys.stderr)
-            return 1
-        words = game.words(nodes)
-        if not words or focus_input_box(game, nodes) is None:
-            time.sleep(0.05)
-            continue
-        word = words[0].name
-        if only and word not in only:
-            dump(nodes)
-            print(f"{word!r} falls, but only {sorted(only)} were expected", file=sys.stderr)
-            return 1
-        if romaji:
-            if word not in romaji:
-                print(f"no keys given for {word!r}", file=sys.stderr)
-                return 1
-            xdotool("type", "--delay", "40", "--", romaji[word])
-        else:
-            keyboard.type(word)
-        if commit:
-            xdotool("key", commit)
-        typed += 1
-        time.sleep(0.1)
-        box = game.input_box(game.read())
-        if box is not None and box.text:
-            log(f"typed {word!r} but the box holds {box.text!r}; clearing it")
-            clear_input_box(game)
-    dump(game.read())
-    print(f"'{goal}' not shown within {timeout:.0f} s ({typed} words typed)", file=sys.stderr)
+    typist = xkeys.RomajiKeys(romaji, commit) if romaji else xkeys.Keyboard()
+    outcome = wordloop.play(Screen(game), typist, goal, timeout, only=only, log=log)
+    if outcome.reached:
+        log(outcome.message)
+        return 0
+    for line in outcome.report:
+        print(line, file=sys.stderr)
+    print(outcome.message, file=sys.stderr)
     return 1
 
 

@@ -48,16 +48,17 @@ if [[ "${1:-}" != --as-user && "$(id -u)" == 0 ]]; then
     trap finish EXIT
     trap 'exit 143' TERM
     trap 'exit 130' INT
-    mkdir "$stage/game" "$stage/tests"
+    mkdir -p "$stage/game" "$stage/tests/desktop" "$stage/tests/support"
     cp "$binary" "$stage/game/velmo"
     bindir="$(dirname "$binary")"
     [[ -d "$bindir/assets" ]] && cp -r "$bindir/assets" "$stage/game/"
     [[ -f "$bindir/readme.txt" ]] && cp "$bindir/readme.txt" "$stage/game/"
-    cp "$here"/*.sh "$here"/*.py "$stage/tests/"
+    cp "$here"/*.sh "$here"/*.py "$stage/tests/desktop/"
+    cp -r "$here/../support"/*.sh "$here/../support/playkit" "$stage/tests/support/"
     chown -R "$testUser:" "$stage"
     chmod 0755 "$stage"
     runuser -u "$testUser" -- env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
-        TMPDIR="$stage" bash "$stage/tests/input_method_test.sh" --as-user "$stage/game/velmo" &
+        TMPDIR="$stage" bash "$stage/tests/desktop/input_method_test.sh" --as-user "$stage/game/velmo" &
     child=$!
     rc=0
     wait "$child" || rc=$?

@@ -4,7 +4,7 @@
 # the record file's first line holds the level, the time and the password.
 #   usage: level_test.sh GAME_BINARY
 source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
-need_commands xmodmap iconv
+need_commands xmodmap
 harness_init "$1"
 harness_start_x
 harness_start_bus
@@ -20,14 +20,6 @@ atspi wait-shown "保存完了！" --timeout 10 || fail "the save button did not
 
 record="$workDir/kiroku.txt"
 [[ -f "$record" ]] || fail "kiroku.txt was not written in the working folder"
-first="$(head -n 1 "$record" | iconv -f CP932 -t UTF-8)" || fail "kiroku.txt is not CP932 text"
-log "record line: $first"
-[[ "$first" == *$'\r' ]] || fail "the record line does not end in CR LF"
-first="${first%$'\r'}"
-pattern='^レベル＝ Normal　タイム＝ ([0-9]+)秒　パス＝ (.+)　プレイ時刻＝ (.+)$'
-[[ "$first" =~ $pattern ]] || fail "unexpected record line: $first"
-seconds="${BASH_REMATCH[1]}" password="${BASH_REMATCH[2]}"
-grep -qxF -- "$seconds" <<<"$shown" || fail "the recorded time $seconds is not the one shown: $shown"
-grep -qxF -- "$password" <<<"$shown" || fail "the recorded password '$password' is not the one shown: $shown"
+check_record_line "$record" Normal "$shown"
 (($(wc -l <"$record") == 1)) || fail "a first save into a new folder leaves one line"
 log "PASS"

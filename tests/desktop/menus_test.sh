@@ -11,12 +11,7 @@ harness_start_x
 harness_start_bus
 harness_start_atspi
 
-openbox --sm-disable >"$harnessTmp/openbox.log" 2>&1 &
-harness_track $! openbox
-for ((i = 0; i < 100; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+harness_start_window_manager
 
 # The desktop's opener, as xdg-open behaves with no program for text files:
 # it notes what it was asked to open and ends with status 3.

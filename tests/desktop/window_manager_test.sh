@@ -11,13 +11,7 @@ harnessScreen=1920x1080x24
 harness_start_x
 harness_start_bus
 
-openbox --sm-disable >"$harnessTmp/openbox.log" 2>&1 &
-harness_track $! openbox
-for ((i = 0; i < 100; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+harness_start_window_manager
 
 # frame_geometry WINDOW: sets frameX, frameY (the outer frame's top-left),
 # frameRight, frameBottom and clientWidth, clientHeight (device pixels).

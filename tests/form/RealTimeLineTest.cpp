@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "form/RealTimeLine.h"
+#include "support/NamedCases.h"
 
 namespace velmo::form {
 namespace {
@@ -163,6 +164,72 @@ TEST_F(Line, LeavesTheSchedulerAsItFoundIt) {
     tick.setEnabled(true);  // no clock: counted from the time line's own time
     scheduler.advanceBy(10);
     EXPECT_EQ(log, (std::vector<std::string>{"tick@10"}));
+}
+
+// Frames at the display's pace: a driver that sleeps exactly as long as
+// the line asks, over one second of the game's 10 ms tick.
+struct PaceCase {
+    const char* label;
+    double framesPerSecond;  // as the platform reports it; 0: unknown
+    int frames;              // wake-ups that raised ticks, give or take one
+    std::int64_t maxLateNs;  // the latest a tick is raised behind its due time
+};
+
+using test::PrintTo;
+
+class Pacing : public Line, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(Pacing, WakesAtMostOncePerRefreshAndRaisesEveryTick) {
+    const PaceCase& c = GetParam();
+    std::vector<std::int64_t> lateNs;  // of each tick
+    tick.onTimer = [&] { lateNs.push_back(nowNs - 7'777 * kMs - 123 - scheduler.now() * kMs); };
+    line->setFrameRate(c.framesPerSecond);
+    tick.setEnabled(true);
+    line->start();
+    std::vector<std::int64_t> frames;  // clock times of the wake-ups that raised ticks
+    while (lateNs.size() < 100) {
+        const auto wait = line->waitMs();
+        ASSERT_TRUE(wait.has_value());
+        const std::size_t before = lateNs.size();
+        wakeAfter(*wait * kMs);
+        if (lateNs.size() > before) {
+            frames.push_back(nowNs);
+        }
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(lateNs.size()), scheduler.now() / 10)
+        << "every tick due raised, once";
+    EXPECT_NEAR(static_cast<double>(frames.size()), c.frames, 1.0);
+    const double frameNs = 1e9 / (c.framesPerSecond > 0 ? c.framesPerSecond : 100.0);
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_GE(static_cast<double>(frames[i] - frames[i - 1]), frameNs - 1e6) << i;
+    }
+    EXPECT_LE(*std::max_element(lateNs.begin(), lateNs.end()), c.maxLateNs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, Pacing,
+    ::testing::Values(PaceCase{"unknown rate: every tick at its time", 0.0, 100, 0},
+                      PaceCase{"100 Hz: every tick at its time", 100.0, 100, 0},
+                      PaceCase{"144 Hz: the ticks set the pace", 144.0, 100, 0},
+                      PaceCase{"60 Hz", 60.0, 60, 17 * kMs},
+                      PaceCase{"59.94 Hz", 59.94, 60, 17 * kMs},
+                      PaceCase{"50 Hz: every other tick", 50.0, 50, 10 * kMs},
+                      PaceCase{"30 Hz", 30.0, 30, 34 * kMs}),
+    test::kByLabel);
+
+TEST_F(Line, ALateWakeUpDelaysNoWakeUpAfterIt) {
+    line->setFrameRate(50.0);
+    tick.setEnabled(true);
+    line->start();
+    std::vector<std::int64_t> wakes;  // on the time line, ms
+    for (int i = 0; i < 8; ++i) {
+        wakeAfter(*line->waitMs() * kMs + (i == 2 ? 9 * kMs : 0));  // the third comes 9 ms late
+        wakes.push_back(scheduler.now());
+    }
+    // Planned at 10, 30, 50, 70 ...: a refresh apart from the plan, not from
+    // the late wake-up at 59.
+    EXPECT_EQ(wakes, (std::vector<std::int64_t>{10, 30, 59, 70, 90, 110, 130, 150}));
+    EXPECT_EQ(log.size(), 15U);  // every tick up to 150
 }
 
 }  // namespace

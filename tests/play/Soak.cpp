@@ -31,6 +31,7 @@
 #include "play/Layout.h"
 #include "play/Levels.h"
 #include "play/Password.h"
+#include "support/SeededRandom.h"
 #include "support/TestRuntime.h"
 #include "text/AnsiCodec.h"
 #include "text/NumberText.h"
@@ -44,16 +45,7 @@ constexpr std::int64_t kLongSeconds = 100000;
 const Text kRecordFile = u"kiroku.txt";
 
 // The game's random source, from a seed: the run repeats exactly.
-class SeededRandom : public RandomSource {
-  public:
-    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
-    void randomize() override {}
-    // 24 random bits as a fraction: 0 up to but not including 1.
-    float next() override { return static_cast<float>(engine_() >> 8) / 16777216.0F; }
-
-  private:
-    std::mt19937 engine_;
-};
+using test::SeededRandom;
 
 // The files of the game's folder in memory, failing at random: a read or a
 // replace fails (never as "no such file", which would stand for an empty

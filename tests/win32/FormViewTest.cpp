@@ -1,6 +1,6 @@
 // The Win32 form view on a small window model, under Wine on a private X
 // server: every model write reaches its child window, the controls' events
-// reach the models, key preview comes before the accelerators and the
+// reach the models, the menu keys are decided before key preview and the
 // focused control, and the menu's shortcuts win over the input box's own
 // keys.
 
@@ -45,6 +45,7 @@ class FormViewTest : public ::testing::Test {
     FormViewTest() {
         menu.add(endg);
         window.addMenu(menu);
+        menu.setAccessLetter('M');
         endg.onClick = [this] { log.push_back("endg"); };
         window.onKeyDown = [this](std::int16_t key, std::int16_t shift) {
             log.push_back("key " + std::to_string(key) + " " + std::to_string(shift));
@@ -68,7 +69,7 @@ class FormViewTest : public ::testing::Test {
 
     // Presses a key on the focused window as the keyboard would, with the
     // given modifiers held, and lets the loop handle it.
-    void press(WPARAM key, std::initializer_list<int> held) {
+    void press(WPARAM key, const std::vector<int>& held) {
         BYTE state[256] = {};
         for (const int modifier : held) {
             state[modifier] = 0x80;
@@ -165,14 +166,14 @@ TEST_F(FormViewTest, EditsOfTheInputBoxRaiseChangeOnceEach) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(FormViewTest, KeyPreviewComesFirstAndTheMenuShortcutWinsOverTheInputBox) {
+TEST_F(FormViewTest, TheMenuKeysWinOverTheInputBoxAndTheRestReachKeyPreview) {
     SetFocus(child(jiki));
     SetWindowTextW(child(jiki), L"abc");
     SendMessageW(child(jiki), EM_SETSEL, 0, -1);
     log.clear();
 
     press('X', {VK_CONTROL});  // Ctrl+X: the end command, not cutting the text
-    EXPECT_EQ(log, (std::vector<std::string>{"key 88 2", "endg"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"endg"}));
     EXPECT_EQ(textOf(child(jiki)), L"abc");
 
     endg.setEnabled(false);  // a disabled item's shortcut still is no editing key
@@ -181,11 +182,59 @@ TEST_F(FormViewTest, KeyPreviewComesFirstAndTheMenuShortcutWinsOverTheInputBox) 
     EXPECT_EQ(log, (std::vector<std::string>{"key 88 2"}));
     EXPECT_EQ(textOf(child(jiki)), L"abc");
 
-    log.clear();
-    press(VK_F1, {});
-    press(VK_SHIFT, {VK_SHIFT});
-    press(VK_CONTROL, {VK_CONTROL, VK_SHIFT});
-    EXPECT_EQ(log, (std::vector<std::string>{"key 112 0", "key 16 1", "key 17 3"}));
+    // With its menu disabled F10 opens nothing and raises nothing; F10 with
+    // a modifier is a plain key.
+    menu.setEnabled(false);
+    const struct {
+        WPARAM key;
+        std::vector<int> held;
+        std::vector<std::string> log;
+    } cases[] = {
+        {VK_F1, {}, {"key 112 0"}},
+        {VK_SHIFT, {VK_SHIFT}, {"key 16 1"}},
+        {VK_CONTROL, {VK_CONTROL, VK_SHIFT}, {"key 17 3"}},
+        {VK_MENU, {VK_MENU}, {"key 18 4"}},
+        {VK_F10, {}, {}},
+        {VK_F10, {VK_MENU}, {"key 121 4"}},
+        {VK_F10, {VK_SHIFT}, {"key 121 1"}},
+        {'M', {VK_MENU}, {}},  // the menu's access letter
+        {'N', {VK_CONTROL, VK_SHIFT}, {"key 78 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        log.clear();
+        press(c.key, c.held);
+        EXPECT_EQ(log, c.log);
+    }
+}
+
+TEST_F(FormViewTest, ACaptionKeptInsideMovesLeftThenShrinksToTheClientWidth) {
+    form::Window wide{"Form2", u"Wide", 10980, 9300, form::kBlack};
+    form::Label ouen{
+        wide,
+        "ouen",
+        10000,
+        300,
+        2000,
+        720,
+        form::Look{
+            .foreColour = form::kWhite, .pointSize = 48, .autoSize = true, .keepInside = true},
+        u"ねこ"};
+    Win32FormView wideView(wide, images, loop);
+    wide.load();
+    wideView.show();
+    loop.runPending();
+    const RECT small = clientRectOf(wideView.childFor(ouen));
+    EXPECT_EQ(small.right, 732);  // moved left just enough
+    EXPECT_LT(small.left, 666);
+
+    ouen.setCaption(u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴ");  // wider than the window at 48 pt
+    const RECT shrunk = clientRectOf(wideView.childFor(ouen));
+    EXPECT_GE(shrunk.left, 0);
+    EXPECT_EQ(shrunk.right, 732);
+    // The largest size that fits, not much smaller.
+    EXPECT_GT(shrunk.right - shrunk.left, 732 * 9 / 10);
+    EXPECT_LT(shrunk.bottom - shrunk.top, small.bottom - small.top);
 }
 
 TEST_F(FormViewTest, ClicksReachTheirModels) {

@@ -7,6 +7,7 @@
 //   FOLDER\records\kiroku.txt   the records
 //   FOLDER\linked\kiroku.txt    a link to ..\records\kiroku.txt
 //   FOLDER\dangling\kiroku.txt  a link to ..\records\gone.txt, which is not there
+//   FOLDER\broken\kiroku.txt    a link to ..\nowhere\kiroku.txt, in a folder that is not there
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,35 @@ TEST(Win32FileSystemLinks, ASaveGoesThroughALinkToTheFileItPointsAt) {
     EXPECT_EQ(files.readFile(link, 1 << 20).bytes, "new\r\nold\r\n");
 }
 
-TEST(Win32FileSystemLinks, ALinkToAFileThatIsGoneIsNotReplaced) {
+// The game's save: hold, read (a missing file reads as empty), replace.
+FileError save(Win32FileSystem& files, const Text& path, const std::string& line) {
+    const HeldFileLock held = files.lockForUpdate(path);
+    if (held.error != FileError::None) {
+        return held.error;
+    }
+    FileRead old = files.readFile(path, 1 << 20);
+    if (old.error != FileError::None && old.error != FileError::NotFound) {
+        return old.error;
+    }
+    return files.replaceFile(path, line + old.bytes);
+}
+
+TEST(Win32FileSystemLinks, ALinkToAFileThatIsGoneGetsThatFileMade) {
     const std::wstring folder = linkFolder();
     ASSERT_FALSE(folder.empty()) << "run through link_test.sh";
     Win32FileSystem files;
     const Text link = fromWide(folder + L"\\dangling\\kiroku.txt");
-    const HeldFileLock held = files.lockForUpdate(link);
-    EXPECT_EQ(held.error, FileError::None);
     EXPECT_EQ(files.readFile(link, 1 << 20).error, FileError::NotFound);
-    EXPECT_EQ(files.replaceFile(link, "new\r\n"), FileError::NotAFile);
+    ASSERT_EQ(save(files, link, "new\r\n"), FileError::None);
+    EXPECT_EQ(files.readFile(fromWide(folder + L"\\records\\gone.txt"), 1 << 20).bytes, "new\r\n");
+    EXPECT_EQ(files.readFile(link, 1 << 20).bytes, "new\r\n");
+}
+
+TEST(Win32FileSystemLinks, ALinkIntoAFolderThatIsGoneIsAFailedSave) {
+    const std::wstring folder = linkFolder();
+    ASSERT_FALSE(folder.empty()) << "run through link_test.sh";
+    Win32FileSystem files;
+    EXPECT_NE(save(files, fromWide(folder + L"\\broken\\kiroku.txt"), "new\r\n"), FileError::None);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The Windows scheduler driver on a clock the test moves: real time becomes
-// due events, a stall is clamped, and a hold (a modal message box) stops
-// both the events and the time line.
+// due events, a stall is clamped, a hold (a modal message box) stops both
+// the events and the time line, and nothing wakes the loop while no timer
+// with work to do is due.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "form/Scheduler.h"
 #include "form/Timer.h"
@@ -15,7 +17,7 @@ namespace {
 
 class DriverTest : public ::testing::Test {
   protected:
-    DriverTest() : driver(scheduler, [this] { return clockMs; }) {
+    DriverTest() : driver(scheduler, [this] { return clockMs * 1'000'000; }) {
         tick.onTimer = [this] { ++ticks; };
         second.onTimer = [this] { ++seconds; };
         scheduler.add(tick);
@@ -50,8 +52,10 @@ TEST_F(DriverTest, ElapsedTimeBecomesEventsWhateverTheWakeUps) {
     for (const std::int64_t step : {1, 16, 47}) {
         SCOPED_TRACE(step);
         const int before = ticks;
-        run(2444 / step * step, step);
-        EXPECT_NEAR(ticks - before, 2444 / step * step / 10, 1);
+        const std::int64_t elapsed = 2444 / step * step;
+        run(elapsed, step);
+        // One tick per whole 10 ms elapsed, give or take the one in progress.
+        EXPECT_LE(std::abs(ticks - before - elapsed / 10), 1);
     }
     EXPECT_EQ(seconds, (2444 / 1 + 2444 / 16 * 16 + 2444 / 47 * 47) / 1000);
 }
@@ -62,7 +66,7 @@ TEST_F(DriverTest, AStallIsClampedAndNotReplayed) {
     driver.poll();
     // The first tick comes exactly the backlog limit late, then the ten due
     // within that limit: 100 ms replayed, not five seconds.
-    EXPECT_EQ(ticks, Win32SchedulerDriver::kMaxBacklogMs / 10 + 1);
+    EXPECT_EQ(ticks, form::RealTimeLine::kMaxBacklogMs / 10 + 1);
     EXPECT_EQ(seconds, 0);
     run(1000, 10);
     EXPECT_EQ(seconds, 1);
@@ -93,10 +97,33 @@ TEST_F(DriverTest, WaitsNoLongerThanTheNextDueEvent) {
     clockMs += 20;
     EXPECT_EQ(driver.waitMs(), 0);
     driver.stop();
-    EXPECT_EQ(driver.waitMs(), Win32SchedulerDriver::kMaxWaitMs);
+    EXPECT_FALSE(driver.waitMs());
     clockMs += 100;
     driver.poll();
     EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(DriverTest, SleepsWhileNoTimerHasWorkToDo) {
+    tick.idle = [] { return true; };  // the title screen at rest
+    second.setEnabled(false);
+    driver.start();
+    EXPECT_FALSE(driver.waitMs());
+    run(5000, 1000);  // the loop woke for messages only
+    EXPECT_EQ(ticks, 0);
+
+    // A click enables a timer: its first period counts from the click, and
+    // the loop must wake for it.
+    clockMs += 333;
+    second.setEnabled(true);
+    EXPECT_EQ(driver.waitMs(), 1000);
+    run(1000, 10);
+    EXPECT_EQ(seconds, 1);
+    EXPECT_EQ(ticks, 0);
+
+    driver.hold();  // a message box: no wake-ups until it is closed
+    EXPECT_FALSE(driver.waitMs());
+    driver.release();
+    EXPECT_EQ(driver.waitMs(), 1000);
 }
 
 }  // namespace

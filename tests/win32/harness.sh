@@ -1,66 +1,26 @@
-# Shared harness of the Windows edition's whole-program tests, sourced by
-# each test script: a private X server, a Wine prefix of the test's own in
-# its temporary folder (with its own wineserver), a private home and a
-# working folder for the game. Every process started here is recorded with
-# its PID and stopped by that PID when the test ends; the prefix's Wine
-# processes end with `wineserver -k` for that prefix.
+# Harness of the Windows edition's whole-program tests, sourced by each test
+# script, on the shared kit (tests/support: the X server, the processes
+# recorded and stopped by PID, the record line): a Wine prefix of the
+# test's own in its temporary folder, with its own wineserver, a private
+# home and a working folder for the game. The prefix's Wine processes end
+# with `wineserver -k` for that prefix before the recorded processes are
+# stopped.
 #
 # Exit status 77 means "skipped" (CTest SKIP_RETURN_CODE).
 
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 
-readonly harnessSkip=77
 readonly harnessDir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 readonly harnessRoot="$(cd "$harnessDir/../.." && pwd)"
-readonly harnessPython=/usr/bin/python3
 readonly wineRun="$harnessRoot/scripts/wine-run.sh"
 
-harnessPids=()
-harnessNames=()
-harnessTmp=""
 gamePid=""
 
-log() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
-fail() {
-    printf 'FAIL: %s\n' "$*" >&2
-    exit 1
-}
-skip() {
-    printf 'SKIP: %s\n' "$*"
-    exit "$harnessSkip"
-}
-
-need_commands() {
-    local cmd
-    for cmd in "$@"; do
-        command -v "$cmd" >/dev/null 2>&1 || skip "'$cmd' is not installed (scripts/install-deps.sh installs it)"
-    done
-}
-
-harness_track() {
-    harnessPids+=("$1")
-    harnessNames+=("$2")
-}
-
-harness_cleanup() {
-    local status=$? i
+# Ends every Wine process of the test's prefix, through its wineserver.
+end_prefix() {
     if [[ -n "${WINEPREFIX:-}" && -d "${WINEPREFIX:-}" ]]; then
         wineserver -k 2>/dev/null || true
     fi
-    for ((i = ${#harnessPids[@]} - 1; i >= 0; i--)); do
-        if kill -0 "${harnessPids[i]}" 2>/dev/null; then
-            kill "${harnessPids[i]}" 2>/dev/null || true
-            wait "${harnessPids[i]}" 2>/dev/null || true
-        fi
-    done
-    if ((status != 0)) && [[ -n "$harnessTmp" && -f "$harnessTmp/game.log" ]]; then
-        echo "--- game output"
-        tail -n 30 "$harnessTmp/game.log" || true
-    fi
-    if [[ -n "$harnessTmp" && -d "$harnessTmp" ]]; then
-        rm -rf "$harnessTmp"
-    fi
-    exit "$status"
 }
 
 # harness_init GAME_EXE PROBE_EXE: folders, X server, Wine prefix.
@@ -69,15 +29,13 @@ harness_init() {
     probeExe="$2"
     [[ -f "$velmoExe" ]] || fail "game program '$velmoExe' is missing"
     [[ -f "$probeExe" ]] || fail "probe program '$probeExe' is missing"
-    need_commands Xvfb xdotool xmodmap wineserver iconv
+    need_commands Xvfb xauth xdotool xmodmap wineserver
     [[ -x "$harnessPython" ]] || skip "$harnessPython is missing"
     command -v wine64 >/dev/null 2>&1 || [[ -x /usr/lib/wine/wine64 ]] || command -v wine >/dev/null 2>&1 ||
         skip "Wine is not installed (scripts/install-deps.sh installs it)"
 
-    harnessTmp="$(mktemp -d "${TMPDIR:-/tmp}/velmo-wine.XXXXXXXX")"
-    trap harness_cleanup EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
+    harness_make_tmp wine
+    harness_on_stop end_prefix
 
     export HOME="$harnessTmp/home"
     export WINEPREFIX="$harnessTmp/prefix"
@@ -88,19 +46,8 @@ harness_init() {
     mkdir -p "$HOME"
     workDir="$harnessTmp/work"
     mkdir -p "$workDir"
-    log "private folder $harnessTmp"
 
-    # The X server picks a free display and tells it on a pipe.
-    local displayFile="$harnessTmp/display"
-    Xvfb -displayfd 6 -screen 0 1280x1024x24 -nolisten tcp 6>"$displayFile" >"$harnessTmp/xvfb.log" 2>&1 &
-    harness_track $! Xvfb
-    local waited=0
-    while [[ ! -s "$displayFile" ]]; do
-        ((waited++ < 100)) || fail "Xvfb did not start"
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n 1 "$displayFile")"
-    log "X server on $DISPLAY"
+    harness_start_x
 
     # The prefix's own wineserver, kept running for the whole test so that
     # every Wine start (the game, the probe, reg) is quick.
@@ -125,27 +72,15 @@ harness_start_game() {
     (cd "$workDir" && exec "$wineRun" --prefix "$WINEPREFIX" "$velmoExe") >>"$harnessTmp/game.log" 2>&1 &
     gamePid=$!
     harness_track "$gamePid" velmo
-    local waited=0
-    gameWindow=""
-    while [[ -z "$gameWindow" ]]; do
-        ((waited++ < 300)) || fail "the game's window did not appear"
-        kill -0 "$gamePid" 2>/dev/null || fail "the game ended at start-up"
-        gameWindow="$(xdotool search --name '^Velmo$' 2>/dev/null | head -n 1 || true)"
-        sleep 0.1
-    done
+    wait_for_window "$gamePid" 30 --name '^Velmo$' || fail "the game's window did not appear"
+    gameWindow="$foundWindow"
     xdotool windowfocus --sync "$gameWindow" 2>/dev/null || true
     log "game window $gameWindow (pid $gamePid)"
 }
 
 # Waits up to SECONDS for the game's process to end.
 harness_wait_game_end() {
-    local seconds="$1" waited=0
-    while kill -0 "$gamePid" 2>/dev/null; do
-        ((waited++ < seconds * 10)) || return 1
-        sleep 0.1
-    done
-    wait "$gamePid" 2>/dev/null || true
-    return 0
+    wait_for_exit "$gamePid" "$1"
 }
 
 # Prints the stored window position "LEFT TOP" (twips texts) from the registry.

@@ -42,14 +42,6 @@ game click-button "保存する" --timeout 10 || fail "no save button after a cl
 game wait-shown "保存完了！" --timeout 10 || fail "the save button did not report the save"
 
 record="$workDir/kiroku.txt"
-first="$(head -n 1 "$record" | iconv -f CP932 -t UTF-8)" || fail "kiroku.txt is not CP932 text"
-log "record line: $first"
-[[ "$first" == *$'\r' ]] || fail "the record line does not end in CR LF"
-first="${first%$'\r'}"
-pattern='^レベル＝ Normal　タイム＝ ([0-9]+)秒　パス＝ (.+)　プレイ時刻＝ (.+)$'
-[[ "$first" =~ $pattern ]] || fail "unexpected record line: $first"
-seconds="${BASH_REMATCH[1]}" password="${BASH_REMATCH[2]}"
-grep -qxF -- "$seconds" <<<"$shown" || fail "the recorded time $seconds is not the one shown: $shown"
-grep -qxF -- "$password" <<<"$shown" || fail "the recorded password '$password' is not shown: $shown"
+check_record_line "$record" Normal "$shown"
 [[ "$(sed -n 2p "$record")" == $'older record\r' ]] || fail "the older record is not kept below"
 log "PASS"

@@ -15,6 +15,7 @@ Commands:
   wait-shown TEXT      wait until a label or the button shows exactly TEXT
   click-button TEXT    click the shown button with that caption
   play --goal TEXT     type every falling word until a label shows TEXT
+                       (the shared word loop)
   fall-speed           print how fast the words fall, in pixels a second,
                        measured over --timeout seconds
 The probe is named by --probe; the Wine runner (scripts/wine-run.sh) and its
@@ -22,10 +23,13 @@ prefix by --wine and --prefix.
 """
 
 import argparse
-import re
+import pathlib
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from playkit import wordloop, xkeys  # noqa: E402
 
 
 def log(message):
@@ -83,9 +87,6 @@ class Snapshot:
         return [c.text for c in sorted(slots, key=lambda c: -c.top)]
 
 
-GAME_OVER = "ゲームオーバー"
-
-
 class Probe:
     def __init__(self, wine, prefix, probe):
         self.process = subprocess.Popen([wine, "--prefix", prefix, probe, "serve"],
@@ -118,134 +119,76 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
-# Keys whose code may be given a character while a test types: the keypad
-# and F4 to F12 (the game only reads F1 to F3).
-SPARE_KEYSYMS = {f"KP_{d}" for d in range(10)} | {f"F{n}" for n in range(4, 13)} | {
-    "KP_Decimal", "KP_Add", "KP_Subtract", "KP_Multiply", "KP_Divide"}
-
-
-class Keyboard:
-    """Types any text: characters missing from the key map are bound to
-    spare key codes first, all of a word's at once (one xmodmap call), so
-    that xdotool finds every character on a key of its own. Wine reads some
-    key codes as no key at all; a code whose character did not arrive is
-    not used again."""
-
-    def __init__(self):
-        table = subprocess.run(["xmodmap", "-pke"], check=True, capture_output=True,
-                               text=True).stdout
-        empty, spare_keys = [], []
-        self.mapped = set()
-        for line in table.splitlines():
-            match = re.match(r"keycode\s+(\d+)\s*=\s*(.*)$", line)
-            if not match:
-                continue
-            code, syms = int(match.group(1)), match.group(2).split()
-            if not syms:
-                if code > 8:
-                    empty.append(code)
-            elif syms[0] in SPARE_KEYSYMS:
-                spare_keys.append(code)
-            else:
-                self.mapped.update(sym for sym in syms if len(sym) == 1)
-        # Wine reads the high key codes (those of no key on a PC keyboard) as
-        # no key at all.
-        self.pool = sorted(code for code in empty + spare_keys if code <= 160)
-        self.bound = {}  # character -> (its key code, when it was bound), oldest first
-        self.bad = set()
-
-    def prepare(self, words):
-        """Binds the characters of the words, the first ones first, ahead of
-        their typing: Wine takes a moment to read a changed key map."""
-        wanted = "".join(words)
-        needed = []
-        for char in wanted:
-            if char not in self.mapped and char not in self.bound and char not in needed:
-                needed.append(char)
-        if not needed:
-            return
-        used = {code for code, _ in self.bound.values()}
-        free = [c for c in self.pool if c not in self.bad and c not in used]
-        for char in list(self.bound):
-            if len(free) >= len(needed):
-                break
-            if char not in wanted:
-                free.append(self.bound.pop(char)[0])
-        args = ["xmodmap"]
-        now = time.monotonic()
-        for char, code in zip(needed, free):
-            self.bound[char] = (code, now)
-            sym = f"U{ord(char):04X}"
-            args += ["-e", f"keycode {code} = {sym} {sym}"]
-        if len(args) > 1:
-            subprocess.run(args, check=True)
-
-    def ready(self, text):
-        """True when every character of the text has been on its key long
-        enough for Wine to have read it."""
-        now = time.monotonic()
-        return all(c in self.mapped or (c in self.bound and now - self.bound[c][1] >= self.SETTLE)
-                   for c in text)
-
-    def type(self, text):
-        xdotool("type", "--delay", "30", "--", text)
-
-    def missed(self, text, got):
-        """Drops the keys of the characters of `text` that did not arrive."""
-        for char in set(text):
-            if char in self.bound and char not in got:
-                self.bad.add(self.bound.pop(char)[0])
-
-    SETTLE = 0.4  # seconds a changed key is left before it is typed
-
-
 def dump(snapshot):
-    if snapshot.window:
-        print("window", *snapshot.window)
-    for c in snapshot.children:
-        print(c.id, c.cls, int(c.visible), int(c.enabled), int(c.focused), c.left, c.top, c.width,
-              c.height, c.text)
+    for line in View(snapshot).dump():
+        print(line)
+
+
+class InputBox:
+    """The input box as the word loop sees it."""
+
+    def __init__(self, child):
+        self.text = child.text
+        self.ready = child.visible and child.enabled
+        self.focused = child.focused
+
+
+class View:
+    """One reading of the window tree, for the word loop."""
+
+    def __init__(self, snapshot):
+        self.snapshot = snapshot
+
+    def shows(self, text):
+        return self.snapshot.shown(text)
+
+    def words(self):
+        return self.snapshot.words()
+
+    def input_box(self):
+        box = self.snapshot.input_box()
+        return None if box is None else InputBox(box)
+
+    def dump(self):
+        lines = []
+        if self.snapshot.window:
+            lines.append(" ".join(str(v) for v in ("window",) + self.snapshot.window))
+        for c in self.snapshot.children:
+            lines.append(" ".join(str(v) for v in (
+                c.id, c.cls, int(c.visible), int(c.enabled), int(c.focused), c.left, c.top,
+                c.width, c.height, c.text)))
+        return lines
+
+
+class Screen:
+    """The game read through the probe, its window focused and its box
+    emptied through the X server."""
+
+    def __init__(self, probe, window):
+        self.probe = probe
+        self.window = window
+
+    def read(self):
+        return View(self.probe.read())
+
+    def focus(self, box):
+        xdotool("windowfocus", "--sync", self.window)
+
+    def clear(self, box):
+        xdotool("key", "--repeat", str(len(box.text) + 2), "--delay", "10", "BackSpace")
 
 
 def play(probe, window, goal, timeout):
-    keyboard = Keyboard()
-    deadline = time.monotonic() + timeout
-    typed = 0
-    while time.monotonic() < deadline:
-        snapshot = probe.read()
-        if snapshot.shown(goal):
-            log(f"'{goal}' shown after {typed} words typed")
-            return 0
-        if snapshot.shown(GAME_OVER):
-            dump(snapshot)
-            print(f"pool {keyboard.pool} bad {sorted(keyboard.bad)} bound {keyboard.bound}",
-                  file=sys.stderr)
-            print(f"game over after {typed} words typed", file=sys.stderr)
-            return 1
-        box = snapshot.input_box()
-        if box is None or not box.visible or not box.enabled:
-            time.sleep(0.05)
-            continue
-        if not box.focused:
-            xdotool("windowfocus", "--sync", window)
-        if box.text:
-            xdotool("key", "--repeat", str(len(box.text) + 2), "--delay", "10", "BackSpace")
-        words = snapshot.words()
-        keyboard.prepare(words)
-        words = [w for w in words if keyboard.ready(w)]
-        if not words:
-            time.sleep(0.05)
-            continue
-        word = words[0]
-        keyboard.type(word)
-        typed += 1
-        time.sleep(0.15)
-        box = probe.read().input_box()
-        if box is not None and box.text and box.text != word:
-            log(f"typed {word!r} but the box holds {box.text!r}")
-            keyboard.missed(word, box.text)
-    dump(probe.read())
-    print(f"'{goal}' not shown within {timeout:.0f} s ({typed} words typed)", file=sys.stderr)
+    keyboard = xkeys.Keyboard.for_wine()
+    outcome = wordloop.play(Screen(probe, window), keyboard, goal, timeout, pause=0.15, log=log)
+    if outcome.reached:
+        log(outcome.message)
+        return 0
+    for line in outcome.report:
+        print(line, file=sys.stderr)
+    print(f"pool {keyboard.pool} bad {sorted(keyboard.bad)} bound {keyboard.bound}",
+          file=sys.stderr)
+    print(outcome.message, file=sys.stderr)
     return 1
 
 

@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,19 +14,11 @@
 
 #include "mididevice/SoundfontLocator.h"
 #include "mididevice/fluidsynth/FluidMidiDevice.h"
+#include "support/ResidentMemory.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double residentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
-}
 
 double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -75,14 +66,14 @@ void measure(const std::string& soundfont, const std::string& song) {
     options.soundfont = soundfont;
     options.startAudioDriver = false;
     options.engineModule = VELMO_ENGINE_MODULE;
-    const double rssBefore = residentMiB();
+    const double rssBefore = velmo::test::residentMiB();
     velmo::mididevice::fluidsynth::FluidMidiDevice device(options);
     const std::string open = "Open \"" + song + "\" alias Midi";
 
     const auto openStart = Clock::now();
     const unsigned openError = device.sendString(open, nullptr, 0);
     const double openMs = millisSince(openStart);
-    const double rssOpen = residentMiB();
+    const double rssOpen = velmo::test::residentMiB();
     if (openError != 0 ||
         device.sound() != velmo::mididevice::fluidsynth::FluidMidiDevice::Sound::Synthesized) {
         std::printf("%s: could not be loaded (error %u)\n", soundfont.c_str(), openError);
@@ -103,7 +94,7 @@ void measure(const std::string& soundfont, const std::string& song) {
     const double renderMs = millisSince(renderStart);
     const double songSeconds =
         static_cast<double>(frames) / velmo::mididevice::fluidsynth::FluidMidiDevice::kSampleRate;
-    const double rssPlayed = residentMiB();
+    const double rssPlayed = velmo::test::residentMiB();
 
     // The synthesizer with no note sounding still runs reverb and chorus.
     const auto idleStart = Clock::now();
