@@ -17,11 +17,14 @@ if [[ ! -d node_modules/playwright-core || package-lock.json -nt node_modules/.p
     npm ci --no-audit --no-fund
 fi
 
-# The storage check: the file system seam alone, on a page of its own.
-checks="build-websvc/checks"
+# The storage check: the file system seam alone, on a page of its own, built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, either of which
+# stops the page's program (and so fails its test) at the first finding.
+checks="build-web-browser/checks"
 mkdir -p "$checks"
 cp tests/web/browser/storage.html "$checks/index.html"
-em++ -std=c++20 -O2 -Wall -Wextra -Werror -Isrc \
+em++ -std=c++20 -O1 -g -Wall -Wextra -Werror -Isrc \
+    -fsanitize=address,undefined -fno-sanitize-recover=all -sALLOW_MEMORY_GROWTH=1 \
     tests/web/browser/StorageCheck.cpp src/web/WebFileSystem.cpp src/web/WebSettings.cpp \
     src/web/WebBeeper.cpp src/text/Text.cpp \
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 \
