@@ -204,6 +204,9 @@
     if (look.back) {
       style.background = look.back;
     }
+    if (look.kind === kKindTextBox) {
+      style.setProperty('--velmo-disabled-text', look.disabledFore);
+    }
     if (look.pointer) {
       style.cursor = 'url("assets/' + look.pointer + '") 0 0, pointer';
     }

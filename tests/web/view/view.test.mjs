@@ -224,3 +224,23 @@ test('a page that missed its frames (a hidden tab, a stall) does not replay the 
         `${replayed} px after the stall, ${perSecond} px in a second of play`);
   });
 });
+
+test('a disabled input box shows its text grey on its own background', async () => {
+  await withGame({viewport: {width: 900, height: 760}}, async (game) => {
+    const {page} = game;
+    await page.keyboard.press('Control+R');
+    await waitFor(() => shown(page, 'jiki'), 'the practice level');
+    const look = () => page.evaluate(() => {
+      const style = getComputedStyle(document.getElementById('jiki'));
+      return {colour: style.webkitTextFillColor, background: style.backgroundColor};
+    });
+    const enabled = await look();
+    assert.equal(enabled.colour, 'rgb(255, 255, 255)');
+    // Wait for the game to end the level: a word reaching the box disables it.
+    await waitFor(() => shown(page, 'gameover'), 'the game over', 60000, 50);
+    assert.equal(await page.isDisabled('#jiki'), true);
+    const disabled = await look();
+    assert.equal(disabled.colour, 'rgb(128, 128, 128)');
+    assert.equal(disabled.background, enabled.background);
+  });
+});
