@@ -101,9 +101,31 @@ var VelmoServices = (function() {
       input.accept = accept;
       input.id = id;
       input.hidden = true;
+      var settled = false;
       var done = function(file) {
-        input.remove();
-        resolve(file);
+        if (!settled) {
+          settled = true;
+          window.removeEventListener('focus', onFocus);
+          window.removeEventListener('blur', onBlur);
+          input.remove();
+          resolve(file);
+        }
+      };
+      // Where the input has no cancel event, the window's focus coming back
+      // after the chooser took it tells that the chooser closed; a choice's
+      // change event follows at once, so none within a second is a cancel.
+      // Else the game's load would wait for ever.
+      var blurred = false;
+      var onBlur = function() { blurred = true; };
+      var onFocus = function() {
+        if (!blurred) {
+          return;
+        }
+        setTimeout(function() {
+          if (!input.files || input.files.length === 0) {
+            done(null);
+          }
+        }, 1000);
       };
       input.addEventListener('change', function() {
         done(input.files && input.files.length > 0 ? input.files[0] : null);
@@ -111,6 +133,8 @@ var VelmoServices = (function() {
       input.addEventListener('cancel', function() { done(null); });
       document.body.appendChild(input);
       input.click();
+      window.addEventListener('blur', onBlur);
+      window.addEventListener('focus', onFocus);
     });
   }
 

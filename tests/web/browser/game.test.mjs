@@ -144,6 +144,17 @@ test('the word file through the file chooser and by a drop', async () => withSit
     await chooser.setFiles({name: 'tsuser.txt', mimeType: 'text/plain', buffer: bytes});
   };
 
+  // A chooser closed without a file reads as a missing file, and the game
+  // goes on: the next load works.
+  const [closed] = await Promise.all([
+    game.page.waitForEvent('filechooser'),
+    chooseMenu(game.page, ['menu', 'user']),
+  ]);
+  await closed.element().evaluate((input) => input.dispatchEvent(new Event('cancel')));
+  await waitFor(() => game.messages.length > 0, 'the message');
+  assert.deepEqual(game.messages.splice(0),
+      ['tsuser.txt が見つかりません。単語リストは変わっていません。']);
+
   // UTF-16 is refused with its message, and the list stays.
   await chooseWordFile(Buffer.from('\ufeffネコ\r\n', 'utf16le'));
   await waitFor(() => game.messages.length > 0, 'the message');
