@@ -567,9 +567,11 @@ var VelmoServices = (function() {
     audioContext: ensureAudio,
 
     // An 880 Hz tone of 60 ms, faded in and out, as the desktop's beep.
+    // Silent before the player's first gesture; a beep asked for by that
+    // gesture itself sounds as the audio starts.
     beep: function() {
       var context = audio;
-      if (context === null || context.state !== 'running') {
+      if (context === null) {
         return;
       }
       if (beepSound !== null) {

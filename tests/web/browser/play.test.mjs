@@ -49,6 +49,15 @@ test('the title screen, the menus and the about box', async () => withSite(async
 test('Extreme by the chord, the power-ups and a restart during a level',
     async () => withSite(async (site, context) => {
       const game = await openGame(context, site.url);
+      // Every beep is a Web Audio oscillator; the music is not.
+      await game.page.evaluate(() => {
+        window.beeps = 0;
+        const make = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function() {
+          window.beeps += 1;
+          return make.call(this);
+        };
+      });
       const {keyboard} = game.page;
       await keyboard.down('Control');
       await keyboard.down('Shift');
@@ -57,6 +66,7 @@ test('Extreme by the chord, the power-ups and a restart during a level',
       await keyboard.up('Shift');
       await keyboard.up('Control');
       await waitFor(() => shown(game.page, 'exstart'), 'the Extreme start');
+      assert.equal(await game.page.evaluate(() => window.beeps), 1);
       await game.page.click('#exstart');
       await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
       assert.equal(await caption(game.page, 'nokori2'), '90');
