@@ -13,10 +13,6 @@ import {chromiumSuite, waitFor} from './harness.mjs';
 const suite = chromiumSuite('VELMO_SITE');
 const withSite = (body) => suite.withOwnSite(body);
 
-function background(page) {
-  return page.evaluate(() => getComputedStyle(document.getElementById('stage')).backgroundColor);
-}
-
 test('the title screen, the menus and the about box', async () => withSite(async (site, context) => {
   const game = await openGame(context, site.url);
   const titles = [['title', 'Ｖｅｌｍｏ'], ['norstart', 'Normal'], ['marestart', 'NightMare'],
@@ -96,9 +92,18 @@ test('Extreme by the chord, the power-ups and a restart during a level',
       }
 
       // F1: the screen is wiped and turns white; new words start at the top.
+      // The seconds clock turns it black again within a second: every
+      // colour the stage takes is kept.
+      await game.page.evaluate(() => {
+        const stage = document.getElementById('stage');
+        window.stageColours = [];
+        new MutationObserver(() => window.stageColours.push(getComputedStyle(stage).backgroundColor))
+            .observe(stage, {attributes: true, attributeFilter: ['style']});
+      });
       const before = await fallingWords(game.page);
       await game.page.keyboard.press('F1');
-      assert.equal(await background(game.page), 'rgb(255, 255, 255)');
+      await waitFor(() => game.page.evaluate(() =>
+        window.stageColours.includes('rgb(255, 255, 255)')), 'the white screen', 5000);
       await nextFrames(game.page);
       assert.equal(await shown(game.page, 'bomb'), false);
       const after = await fallingWords(game.page);
