@@ -224,7 +224,12 @@ if step "browser unit build" scripts/test-web.sh build; then
 else
     skipped "browser unit tests (Node.js)" "their build failed"
 fi
-step "browser tests (Chromium)" scripts/test-web-browser.sh
+if step "browser site" scripts/build-web.sh; then
+    step "browser view tests (Chromium)" scripts/test-web.sh view
+    step "browser tests (Chromium)" env VELMO_SITE="$root/build-web/site" scripts/test-web-browser.sh
+else
+    skipped "browser tests (Chromium)" "the site's build failed"
+fi
 
 printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
 printf '%s\n' "${summary[@]}"
