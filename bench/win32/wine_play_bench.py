@@ -84,8 +84,27 @@ class Prefix:
                                 stderr=subprocess.DEVNULL)
 
     def start_server(self):
+        """The prefix's wineserver, started here so that its CPU is known;
+        waited for until its socket is there, or the first program would
+        start a server of its own."""
+        subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
         self.server = self.session.start(["wineserver", "-p", "-f"], f"wineserver-{self.name}",
                                          env=self.env)
+        # The server works in its own folder, where it makes its socket.
+        for _ in range(200):
+            if self.server.poll() is not None or self.listening():
+                break
+            time.sleep(0.05)
+        if not self.listening():
+            raise SystemExit(f"the wineserver of the {self.name} prefix did not start")
+
+    def listening(self):
+        try:
+            folder = os.readlink(f"/proc/{self.server.pid}/cwd")
+        except OSError:
+            return False
+        return self.server.poll() is None and os.path.exists(os.path.join(folder, "socket"))
 
     def run(self, args, name, cwd):
         return self.session.start([self.wine_run, "--prefix", self.folder, *args], name,
