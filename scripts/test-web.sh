@@ -4,7 +4,7 @@
 # (WebAssembly is 32-bit: size_t and long are 4 bytes) and run under
 # Node.js, one step per call.
 #   usage: scripts/test-web.sh build|unit
-# The build lies in build-test-web/.
+# The build (the CMake preset web) lies in build-test-web/.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,15 +14,10 @@ jobs="${VELMO_JOBS:-$(nproc)}"
 # emcc runs on Node.js and needs Debian's modules for it.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-generator=()
-command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-
 case "${1:-}" in
 build)
     rm -rf "$build"
-    cmake -S "$root" -B "$build" "${generator[@]}" \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/emscripten.cmake" \
-        -DCMAKE_BUILD_TYPE=Debug -DVELMO_WERROR=ON -DVELMO_BUILD_BENCH=OFF &&
+    (cd "$root" && cmake --preset web -B "$build") &&
         cmake --build "$build" --parallel "$jobs"
     ;;
 unit)

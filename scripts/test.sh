@@ -11,7 +11,9 @@
 # checks it (lintian, install, start, purge), builds the benchmarks
 # optimised (preset `bench`) and runs each once, and cross-builds the
 # Windows edition (preset `windows`) and runs its unit, view and
-# whole-program tests and its benchmark under Wine and makes its packages.
+# whole-program tests and its benchmark under Wine and makes its packages,
+# and builds the browser edition with Emscripten (preset `web`) and runs
+# its unit tests under Node.js and the whole program in headless Chromium.
 # Prints the time of each step; exits non-zero when any step fails.
 #   usage: scripts/test.sh [--long]
 set -uo pipefail
@@ -214,6 +216,15 @@ else
     skipped "Windows tests" "the Windows build failed"
 fi
 step "Windows packages" scripts/test-windows.sh packages
+
+# The browser edition: built with Emscripten, its toolkit-free parts tested
+# under Node.js, the site played in headless Chromium.
+if step "Web build" scripts/test-web.sh build; then
+    step "Web unit tests (Node.js)" scripts/test-web.sh unit
+else
+    skipped "Web unit tests (Node.js)" "the web build failed"
+fi
+step "Web browser tests (Chromium)" scripts/test-web-browser.sh
 
 printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
 printf '%s\n' "${summary[@]}"
