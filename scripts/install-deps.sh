@@ -17,9 +17,9 @@ run=(
     # Qt 6: widgets, D-Bus, the X11 platform plugin, multimedia (the beep
     # sound), the SVG icon
     qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6 libqt6svg6
-    # Music: FluidSynth with its ALSA and GLib headers, the game's default
-    # General MIDI soundfont (the small TimGM6mb)
-    libfluidsynth-dev libasound2-dev libglib2.0-dev timgm6mb-soundfont
+    # Music: FluidSynth with its ALSA, GLib and PulseAudio headers, the
+    # game's default General MIDI soundfont (the small TimGM6mb)
+    libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev timgm6mb-soundfont
     # Japanese fonts: proportional and fixed gothic, rounded
     fonts-ipafont-gothic fonts-motoya-l-maruberi
     # Opening the manual in the desktop's viewer

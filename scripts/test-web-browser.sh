@@ -3,7 +3,8 @@
 # driven from playwright-core (pinned in package.json and package-lock.json).
 #   usage: scripts/test-web-browser.sh [node --test options]
 # Installs the npm packages from the lock file when they are missing, builds
-# the storage check page and the site (scripts/build-web.sh), then runs
+# the storage check page and the site (scripts/build-web.sh, in
+# build-web-browser/ unless VELMO_WEB_BUILD or VELMO_SITE say otherwise), then runs
 # tests/web/chromium. Each test serves its site on 127.0.0.1 with a port the
 # system chooses and starts its own browser, which it stops by its id.
 set -euo pipefail
@@ -31,8 +32,9 @@ export VELMO_STORAGE_CHECK="$root/$checks"
 
 # The site: built by scripts/build-web.sh unless VELMO_SITE names one.
 if [[ -z "${VELMO_SITE:-}" ]]; then
-    scripts/build-web.sh
-    export VELMO_SITE="$root/build-web/site"
+    export VELMO_WEB_BUILD="${VELMO_WEB_BUILD:-$root/build-web-browser}"
+    scripts/build-web.sh >/dev/null
+    export VELMO_SITE="$VELMO_WEB_BUILD/site"
 fi
 [[ -f "$VELMO_SITE/music/TimGM6mb.sf2" ]] || scripts/web-music-files.sh "$VELMO_SITE"
 

@@ -3,8 +3,10 @@
 # cross-build with warnings as errors (the CMake preset windows), its unit
 # tests under Wine (ctest label unit), the form view's tests and the
 # whole-program tests under Wine on Xvfb (view, desktop: wine.window,
-# wine.normal_level), the tick-rate benchmark under Wine, and the packages
-# (portable zip and installer, the preset windows-release).
+# wine.normal_level), the benchmarks under Wine (the tick rate, and the
+# wake-ups of the title at rest beside a bare window, and the real game
+# beside a bare Win32 mover), and the packages (portable zip and installer,
+# the preset windows-release).
 #   usage: scripts/test-windows.sh build|unit|view|desktop|bench|packages
 # The build lies in build-test-windows/, the packages' build and output in
 # build-test-windows/release/.
@@ -45,7 +47,16 @@ desktop)
     ctest --test-dir "$build" -L desktop --output-on-failure --parallel 1 --timeout 600
     ;;
 bench)
-    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3
+    # The tick driver alone, the title at rest beside a bare window, then the
+    # real game beside a bare Win32 mover (two prefixes of its own, kept in
+    # the build folder between runs).
+    with_wineserver "$wineRun" --prefix "$prefix" "$build/bench/win32/velmo_win32_tick_bench.exe" 3 &&
+        "$root/bench/win32/idle_wakeups.sh" "$build/velmo.exe" \
+            "$build/bench/win32/velmo_win32_idle_window.exe" 10 3 &&
+        /usr/bin/python3 "$root/bench/win32/wine_play_bench.py" --game "$build/velmo.exe" \
+            --mover "$build/bench/win32/velmo_win32_mover.exe" \
+            --probe "$build/tests/win32/velmo_probe.exe" --wine-run "$wineRun" \
+            --prefixes "$build/bench-prefixes"
     ;;
 packages)
     VELMO_WINDOWS_BUILD="$build/release" VELMO_JOBS="$jobs" \

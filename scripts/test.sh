@@ -211,20 +211,20 @@ if step "Windows build" scripts/test-windows.sh build; then
     step "Windows unit tests (Wine)" scripts/test-windows.sh unit
     step "Windows view tests (Wine)" scripts/test-windows.sh view
     step "Windows desktop tests (Wine)" scripts/test-windows.sh desktop
-    step "Windows tick benchmark (Wine)" scripts/test-windows.sh bench
+    step "Windows benchmarks (Wine)" scripts/test-windows.sh bench
 else
     skipped "Windows tests" "the Windows build failed"
 fi
 step "Windows packages" scripts/test-windows.sh packages
 
-# The browser edition: built with Emscripten, its toolkit-free parts tested
-# under Node.js, the site played in headless Chromium.
-if step "Web build" scripts/test-web.sh build; then
-    step "Web unit tests (Node.js)" scripts/test-web.sh unit
+# The browser edition: the toolkit-free unit tests built with Emscripten and
+# run under Node.js, then the whole program in headless Chromium.
+if step "browser unit build" scripts/test-web.sh build; then
+    step "browser unit tests (Node.js)" scripts/test-web.sh unit
 else
-    skipped "Web unit tests (Node.js)" "the web build failed"
+    skipped "browser unit tests (Node.js)" "their build failed"
 fi
-step "Web browser tests (Chromium)" scripts/test-web-browser.sh
+step "browser tests (Chromium)" scripts/test-web-browser.sh
 
 printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
 printf '%s\n' "${summary[@]}"

@@ -1,37 +1,44 @@
 #!/usr/bin/python3
-"""Whole-program benchmark: the game beside a bare Qt program, in one run.
+"""Whole-program benchmark: the game beside bare Qt programs, in one run.
 
-Starts a private X server (Xvfb) and, for the music figures, a private sound
-server (PulseAudio with a null output), then runs the game and the bare Qt
-baseline (velmo_qt_baseline) on them one after the other and prints, for
-each figure, the game's value, the baseline's and their ratio:
+Starts a private X server (Xvfb) and a private sound server (PulseAudio with
+a null output), and prints, for each figure, the game's value beside the
+bare program that does the least of the same job, and their ratio, as the
+minimum, median and maximum over the repetitions:
 
-  - time from exec to the first painted frame (the first XDamage report of
-    the new window);
+  - exec to the first painted frame, as a user sees it: the window's pixels,
+    read from the X server, first showing the title (the bare program: its
+    window first showing its label). The first XDamage report of the window,
+    which comes before the pixels are there, is printed beside it;
   - CPU (% of one core, every thread) and wake-ups a second on the title
-    screen once its animation has ended;
-  - CPU in play at each level, with and without music, and the sound
-    server's CPU while the music plays;
-  - screen updates a second and their lateness behind the 10 ms tick grid
-    (p50, p99), from XDamage, at HeLL;
+    screen at rest, beside an idle bare window;
+  - CPU in play at Normal and at HeLL beside a bare mover of as many labels
+    as the level moves words (3 and 7), and with music beside without;
+  - frames a second in play and the tick-to-screen lateness of every tick
+    (p50, p99): how long after each 10 ms tick its movement reached the
+    screen;
   - resident memory (RSS) and proportional set size (PSS) in play at HeLL,
     with and without music.
 
-The levels are started with the menu keys (Ctrl+R, Ctrl+N, Ctrl+M, Ctrl+H)
-and Extreme through the modifier chord on the title and a click on its
-label; each is measured while its words fall, before any reaches the
-bottom. Nothing is typed.
+The figures in play are measured side by side: the game without music, the
+game with music and the bare mover run at the same time, each in its own
+part of one wide screen, over the same window of time, so that the load of
+the machine falls on all of them alike. Nothing is typed; each game restarts
+its level (the menu key) before its first word can reach the input box.
+
+Quick mode: one repetition, 5 s windows. --full (or VELMO_LONG set): three
+repetitions, 20 s windows; these are the figures to quote.
 
 Asserts nothing about the figures: the exit status is non-zero only when
 something could not be run. Every process started here is stopped by its
 PID at the end.
 
     usage: desktop_bench.py --game VELMO --baseline VELMO_QT_BASELINE
-                            --tune MIDI_FILE [--full] [--keep-going]
+                            --tune MIDI_FILE [--full]
 """
 
 import argparse
-import math
+import bisect
 import os
 import pathlib
 import select
@@ -39,6 +46,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "support"))
@@ -51,19 +59,19 @@ try:
 except ImportError:  # pragma: no cover - reported below
     xdisplay = None
 
-TICK_MS = 10.0
-# level name, menu key (None: the Extreme chord), seconds after the start at
-# which the measurement begins, and its length: while the level's words are
-# on the screen, before the fastest ones reach the warning line.
-LEVELS = [
-    ("Extreme", None, 0.6, 1.4),
-    ("practice", "ctrl+r", 2.0, 4.0),
-    ("Normal", "ctrl+n", 1.5, 3.5),
-    ("NightMare", "ctrl+m", 1.0, 1.8),
-    ("HeLL", "ctrl+h", 0.8, 1.6),
+TICK_S = 0.010
+SCREEN = (2400, 1024)
+# Where each program of a side-by-side run stands on the screen.
+COLUMNS = {"game": (0, 0), "game-music": (800, 0), "baseline": (1600, 0)}
+# level name, menu key, words that fall at once (the bare mover's labels),
+# seconds between restarts: before the fastest word can reach the input box.
+PLAY_LEVELS = [
+    ("Normal", "ctrl+n", 3, 4.0),
+    ("HeLL", "ctrl+h", 7, 2.0),
 ]
-
-
+# Damage within this long after a restart belongs to the new screen, not to
+# the ticks; those ticks are left out of the lateness.
+RESTART_GUARD_S = 0.15
 def log(message):
     print(f"[bench] {message}", file=sys.stderr, flush=True)
 
@@ -150,9 +158,19 @@ class Session:
         self.run.close()
 
     def start_x(self):
-        start_xvfb(self.run, self.env)
+        start_xvfb(self.run, self.env, screen=f"{SCREEN[0]}x{SCREEN[1]}x24")
         # This program is a client too (the XDamage reader).
         os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
+
+    def home(self, name):
+        """The environment of a program with a home folder of its own."""
+        home = os.path.join(self.tmp, f"home-{name}")
+        if not os.path.isdir(home):
+            os.makedirs(home, mode=0o700)
+        base = self.sound_env or self.env
+        return dict(base, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                    XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                    XDG_DATA_HOME=os.path.join(home, ".local", "share"))
 
     def start_sound(self):
         """A private PulseAudio server with a null output; False without one."""
@@ -182,13 +200,15 @@ class Session:
         return False
 
 
+
+
 # -------------------------------------------------------------------- screen
 
 
 class Screen:
     """XDamage reports of everything drawn on the private X server."""
 
-    GROUP_S = 0.0025  # reports closer than this belong to one frame
+    GROUP_S = 0.0025  # reports of one program closer than this make one frame
 
     def __init__(self, name):
         self.display = xdisplay.Display(name)
@@ -200,8 +220,10 @@ class Screen:
         self.display.flush()
         self.event_code = self.display.extension_event.DamageNotify
 
-    def _read(self, timeout):
-        """Damage reports that arrive within `timeout` s: [(time, area)]."""
+    def read(self, timeout, server_time=False):
+        """Damage reports that arrive within `timeout` s: [(time, x, y, w, h)],
+        timed when they are read, or with `server_time` at the X server's
+        time of the drawing (milliseconds of the same monotonic clock)."""
         found = []
         if self.display.pending_events() == 0:
             ready = select.select([self.display.fileno()], [], [], max(timeout, 0))[0]
@@ -211,55 +233,184 @@ class Screen:
         while self.display.pending_events():
             event = self.display.next_event()
             if event.type == self.event_code:
-                found.append((now, event.area.width * event.area.height))
+                area = event.area
+                stamp = now
+                if server_time:
+                    # The server's 32-bit millisecond clock, unwrapped near now.
+                    wrap = 2 ** 32
+                    base = int(now * 1000) - int(now * 1000) % wrap
+                    stamp = (base + event.timestamp) / 1000.0
+                    if stamp > now + 1:
+                        stamp -= wrap / 1000.0
+                found.append((stamp, area.x, area.y, area.width, area.height))
         return found
 
     def drain(self, seconds):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
-            self._read(end - time.monotonic())
+            self.read(end - time.monotonic())
 
-    def first_frame(self, timeout, min_area=100 * 100):
+    def first_damage(self, timeout, min_area=100 * 100):
+        """Time of the first report of at least `min_area` pixels."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            for stamp, area in self._read(end - time.monotonic()):
-                if area >= min_area:
+            for stamp, _, _, width, height in self.read(end - time.monotonic()):
+                if width * height >= min_area:
                     return stamp
         return None
 
-    def frames(self, seconds):
-        """Times of the frames drawn in the next `seconds`."""
-        end = time.monotonic() + seconds
-        stamps = []
+    def record(self, seconds, actions=()):
+        """Every report of the next `seconds`; `actions` are (delay, function)
+        pairs run on the way, at `delay` s from the start, each on a thread of
+        its own so that the reports keep being read (and timed) meanwhile.
+        Returns the reports and the times at which the actions started."""
+        started = time.monotonic()
+        end = started + seconds
+        pending = sorted(actions, key=lambda action: action[0])
+        reports = []
+        ran = []
+        threads = []
         while True:
-            left = end - time.monotonic()
-            if left <= 0:
+            now = time.monotonic()
+            while pending and now - started >= pending[0][0]:
+                ran.append(now)
+                threads.append(threading.Thread(target=pending.pop(0)[1]))
+                threads[-1].start()
+            if now >= end:
                 break
-            for stamp, _ in self._read(left):
-                if not stamps or stamp - stamps[-1] > self.GROUP_S:
-                    stamps.append(stamp)
-        return stamps
+            wait = end - now
+            if pending:
+                wait = min(wait, started + pending[0][0] - now)
+            reports += self.read(wait)
+        for thread in threads:
+            thread.join()
+        return reports, ran
+
+    def top_windows(self):
+        """The mapped top-level windows: {id: (x, y, width, height)}."""
+        found = {}
+        for child in self.root.query_tree().children:
+            try:
+                if child.get_attributes().map_state != X.IsViewable:
+                    continue
+                geometry = child.get_geometry()
+            except Exception:  # a window that went away meanwhile
+                continue
+            if geometry.width >= 200 and geometry.height >= 200:
+                found[child.id] = (geometry.x, geometry.y, geometry.width, geometry.height)
+        return found
+
+    def shows_content(self, box):
+        """Whether the screen's pixels in `box` hold more than a plain fill:
+        text or pictures, told by the number of distinct colours (a window
+        not yet painted, or only cleared, shows one or two)."""
+        x, y, width, height = box
+        try:
+            image = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        except Exception:
+            return False
+        pixels = memoryview(image.data).cast("I")
+        return len(set(pixels[::7])) >= 8
 
 
-def lateness_ms(stamps):
-    """How late each frame comes behind the 10 ms tick grid. The grid's
-    phase is not seen from outside: the offsets within one period are
-    unwrapped around their circular mean, and the earliest percent of the
-    frames is taken as on time."""
-    if len(stamps) < 10:
+def first_painted_frame(session, screen, args, name, cwd, env, timeout=30):
+    """(ms to the first painted frame, ms to the first damage report, ms of
+    CPU time that the process had used when its pixels were seen): the
+    program is started and its new top-level window found; after each report
+    of drawing its pixels are read back, and the frame counts as painted at
+    the X server's time of the first report after which they show the
+    program's content. (Reading the pixels takes some 15 ms; the server's
+    times of the reports keep the measurement to the millisecond.)"""
+    before = set(screen.top_windows())
+    screen.drain(0.05)
+    started = time.monotonic()
+    process = session.start(args, name, cwd=cwd, env=env)
+    damaged = None
+    painted = None
+    cpu = None
+    box = None
+    candidate = None  # the first report since the pixels were last read
+    end = started + timeout
+    while time.monotonic() < end and painted is None:
+        fresh = [stamp for stamp, _, _, width, height in screen.read(0.002, server_time=True)
+                 if width * height >= 100 * 100]
+        if fresh:
+            damaged = damaged or fresh[0]
+            candidate = candidate or fresh[0]
+        if box is None:
+            windows = [geometry for window, geometry in screen.top_windows().items()
+                       if window not in before]
+            box = windows[0] if windows else None
+        if box is not None and candidate is not None:
+            if screen.shows_content(box):
+                painted = candidate
+                cpu = cpu_ns(process.pid)
+            candidate = None
+        if process.poll() is not None:
+            break
+    session.stop(process)
+    screen.drain(0.3)
+
+    def since(stamp):
+        return None if stamp is None else (stamp - started) * 1000.0
+
+    return since(painted), since(damaged), None if cpu is None else cpu / 1e6
+
+
+# -------------------------------------------------------------------- frames
+
+
+def movement_frames(reports, box, seconds):
+    """The frame times of the program in `box` that move something: its
+    reports grouped into frames, leaving out rectangles that come back at
+    the same place and size again and again (the clock, the counter, the
+    text cursor) and whole-window repaints."""
+    x0, y0, width, height = box
+    mine = [r for r in reports if x0 <= r[1] < x0 + width and y0 <= r[2] < y0 + height]
+    repeats = {}
+    for report in mine:
+        repeats[report[1:]] = repeats.get(report[1:], 0) + 1
+    limit = max(4, int(seconds / 4))
+    frames = []
+    for stamp, x, y, w, h in mine:
+        if repeats[(x, y, w, h)] >= limit or w * h > width * height // 3:
+            continue
+        if not frames or stamp - frames[-1] > Screen.GROUP_S:
+            frames.append(stamp)
+    return frames
+
+
+def tick_lateness_ms(frames, start, end, guards=()):
+    """How long after each 10 ms tick between `start` and `end` the next
+    frame reached the screen, one value per tick. The ticks' phase is not
+    seen from outside; the phase taken is the one that makes the ticks the
+    least late (so the figures are a lower bound, alike for every program).
+    Ticks within a guard interval after a restart are left out."""
+    if len(frames) < 10:
         return []
-    period = TICK_MS / 1000.0
-    angles = [2 * math.pi * ((s - stamps[0]) % period) / period for s in stamps]
-    mean = math.atan2(sum(math.sin(a) for a in angles), sum(math.cos(a) for a in angles))
-    centre = (mean / (2 * math.pi)) * period
-    unwrapped = [((s - stamps[0] - centre + period / 2) % period) for s in stamps]
-    zero = percentile(unwrapped, 0.01)
-    return [max(0.0, u - zero) * 1000.0 for u in unwrapped]
+
+    def wanted(tick):
+        return not any(g <= tick < g + RESTART_GUARD_S for g in guards)
+
+    best = None
+    for step in range(50):
+        phase = start + TICK_S * step / 50
+        late = []
+        tick = phase
+        while tick < end - 0.05:
+            if wanted(tick):
+                at = bisect.bisect_left(frames, tick)
+                if at < len(frames) and frames[at] - tick < 0.5:
+                    late.append((frames[at] - tick) * 1000.0)
+            tick += TICK_S
+        if late and (best is None or statistics.fmean(late) < statistics.fmean(best)):
+            best = late
+    return best or []
 
 
 def percentile(values, fraction):
     if not values:
-        return float("nan")
+        return None
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
 
@@ -268,36 +419,40 @@ def percentile(values, fraction):
 
 
 class Program:
-    """One started program and its window."""
+    """One started program, its window, placed at its column of the screen."""
 
-    def __init__(self, session, screen, args, name, title, cwd=None, env=None):
+    def __init__(self, session, screen, args, name, title, column, cwd, env=None):
         self.session = session
-        started = time.monotonic()
-        self.process = session.start(args, name, cwd=cwd, env=env)
-        self.first_frame_ms = None
-        stamp = screen.first_frame(30)
-        if stamp is not None:
-            self.first_frame_ms = (stamp - started) * 1000.0
+        self.name = name
+        before = set(screen.top_windows())
+        self.process = session.start(args, name, cwd=cwd, env=env or session.home(name))
         self.window = None
-        for _ in range(100):
+        for _ in range(200):
+            fresh = [w for w in screen.top_windows() if w not in before]
             found = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$", check=False)
-            if found:
-                self.window = found.split()[0]
-                break
-            if self.process.poll() is not None:
+            for window in found.split():
+                if int(window) in fresh:
+                    self.window = window
+            if self.window is not None or self.process.poll() is not None:
                 break
             time.sleep(0.05)
         if self.window is None:
             raise SystemExit(f"{name}: no window named '{title}' (see its log)")
+        self.xdotool("windowmove", "--sync", self.window, str(column[0]), str(column[1]),
+                     check=False)
+        self.box = self.geometry()
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *args], env=self.session.env, capture_output=True,
                                 text=True, check=check)
         return result.stdout.strip()
 
-    def focus(self):
-        self.xdotool("mousemove", "--window", self.window, "366", "300")
+    def key(self, key):
+        """Focus the window and press `key` in it."""
+        x, y, width, height = self.box
+        self.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
         self.xdotool("windowfocus", "--sync", self.window, check=False)
+        self.xdotool("key", "--clearmodifiers", key)
 
     def geometry(self):
         info = subprocess.run(["xwininfo", "-id", self.window], env=self.session.env,
@@ -313,80 +468,187 @@ class Program:
         self.session.stop(self.process)
 
 
-def measure(screen, pids, seconds):
-    """CPU % of one core per pid, wake-ups a second of the first, frames."""
-    cpu_before = [cpu_ns(pid) for pid in pids]
-    wake_before = switches(pids[0])
-    started = time.monotonic()
-    stamps = screen.frames(seconds)
-    elapsed = time.monotonic() - started
-    cpu = [(cpu_ns(pid) - before) / (elapsed * 1e9) * 100.0 for pid, before in zip(pids, cpu_before)]
-    wakes = (switches(pids[0]) - wake_before) / elapsed
-    return cpu, wakes, stamps, elapsed
+class Usage:
+    """CPU time and wake-ups of processes over one window of time."""
+
+    def __init__(self, pids):
+        self.pids = list(pids)
+        self.started = time.monotonic()
+        self.cpu = [cpu_ns(pid) for pid in self.pids]
+        self.wakes = [switches(pid) for pid in self.pids]
+
+    def end(self):
+        """({pid: CPU % of one core}, {pid: wake-ups/s}, elapsed s)."""
+        elapsed = time.monotonic() - self.started
+        cpu = {pid: (cpu_ns(pid) - before) / (elapsed * 1e9) * 100.0
+               for pid, before in zip(self.pids, self.cpu)}
+        wakes = {pid: (switches(pid) - before) / elapsed
+                 for pid, before in zip(self.pids, self.wakes)}
+        return cpu, wakes, elapsed
 
 
-def start_level(game, level, key):
-    game.focus()
-    if key is not None:
-        game.xdotool("key", "--clearmodifiers", key)
-        return
-    # Extreme: the three modifiers on the title reveal its label; a click on
-    # it starts the level.
-    game.xdotool("key", "Shift_L", "Control_L", "Alt_L")
-    time.sleep(0.2)
-    x, y, _, height = game.geometry()
-    menu = height - 620
-    game.xdotool("mousemove", str(x + 264 + 60), str(y + menu + 536 + 30), "click", "1")
+# ------------------------------------------------------------------- figures
 
 
-def play_levels(session, screen, game, reps, extra_pids=()):
-    """Per level: median CPU %, of the game and of `extra_pids`; and at HeLL
-    the frames, and the memory at the end."""
-    results = {}
-    frames = []
-    memory = (0, 0)
-    for name, key, delay, length in LEVELS:
-        runs = []
-        for rep in range(1 if key is None else reps):
-            start_level(game, name, key)
-            screen.drain(delay)
-            cpu, _, stamps, elapsed = measure(screen, [game.process.pid, *extra_pids], length)
-            runs.append(cpu)
-            if name == "HeLL":
-                frames.append((stamps, elapsed))
-                memory = memory_kib(game.process.pid)
-        results[name] = [statistics.median(r[i] for r in runs) for i in range(len(runs[0]))]
-        log(f"{name}: " + ", ".join(f"{c:.1f} %" for c in results[name]))
-    return results, frames, memory
+class Figures:
+    """Each figure's values over the repetitions, the game's beside its
+    baseline's."""
+
+    def __init__(self):
+        self.rows = []
+        self.values = {}
+
+    def add(self, figure, unit, value, base, target=""):
+        if figure not in self.values:
+            self.rows.append((figure, unit, target))
+            self.values[figure] = []
+        self.values[figure].append((value, base))
+
+    def print(self, heading):
+        print(heading)
+        print(f"  {'figure':<44} {'Velmo min/med/max':>22} {'baseline min/med/max':>22} "
+              f"{'ratio min/med/max':>20}  target")
+        for figure, unit, target in self.rows:
+            pairs = self.values[figure]
+            game = [v for v, _ in pairs if v is not None]
+            base = [b for _, b in pairs if b is not None]
+            ratios = [v / b for v, b in pairs if v is not None and b]
+            print(f"  {figure:<44} {spread(game, unit):>22} {spread(base, unit):>22} "
+                  f"{spread(ratios, '×', 2):>20}  {target}")
 
 
-def lateness_of(frame_runs):
-    late = []
-    count = 0
-    seconds = 0.0
-    for stamps, elapsed in frame_runs:
-        late += lateness_ms(stamps)
-        count += len(stamps)
-        seconds += elapsed
-    return late, count / seconds if seconds else 0.0
-
-
-# -------------------------------------------------------------------- report
-
-
-def ratio(value, base):
-    if base is None or value is None or base == 0:
+def spread(values, unit, digits=1):
+    if not values:
         return "–"
-    return f"{value / base:.2f}×"
+    low, mid, high = min(values), statistics.median(values), max(values)
+    if len(values) == 1:
+        return f"{mid:.{digits}f} {unit}".rstrip()
+    return f"{low:.{digits}f}/{mid:.{digits}f}/{high:.{digits}f} {unit}".rstrip()
 
 
-def row(figure, value, base, unit, target=""):
-    def fmt(v):
-        if v is None:
-            return "–"
-        return f"{v:.1f} {unit}" if unit else f"{v:.1f}"
+# ---------------------------------------------------------------------- runs
 
-    print(f"  {figure:<38} {fmt(value):>12} {fmt(base):>12} {ratio(value, base):>8}  {target}")
+
+def measure_start_up(session, screen, args, folder, reps, figures):
+    """The game beside a bare window showing a caption in the toolkit's
+    default (Latin) font, and beside one whose caption is Japanese: the
+    second pays, as the game does, for finding a font with Japanese glyphs."""
+    for _ in range(reps):
+        bare, bare_damage, bare_cpu = first_painted_frame(
+            session, screen, [args.baseline, "--caption", "Qt baseline"], "baseline", folder,
+            session.home("start-base"))
+        japanese, _, _ = first_painted_frame(session, screen, [args.baseline], "baseline",
+                                             folder, session.home("start-base"))
+        game, game_damage, game_cpu = first_painted_frame(
+            session, screen, [args.game], "game", folder, session.home("start-game"))
+        figures.add("exec to first painted frame", "ms", game, bare, "≤ 1.1×")
+        figures.add("  the same, vs a Japanese caption", "ms", game, japanese)
+        figures.add("  exec to first damage report", "ms", game_damage, bare_damage)
+        figures.add("  CPU time to the first painted frame", "ms", game_cpu, bare_cpu)
+
+
+def measure_title(session, screen, args, folder, seconds, figures):
+    """The game's title at rest beside an idle bare window."""
+    game = Program(session, screen, [args.game], "game", "Velmo", COLUMNS["game"], folder)
+    still = Program(session, screen, [args.baseline, "--at", "1600,0"], "baseline",
+                    "Qt baseline", COLUMNS["baseline"], folder)
+    screen.drain(1.5)  # the title labels come to rest after 23 ticks
+    usage = Usage([game.process.pid, still.process.pid])
+    reports, _ = screen.record(seconds)
+    cpu, wakes, elapsed = usage.end()
+    mine = [r for r in reports if r[1] < game.box[0] + game.box[2]]
+    figures.add("CPU on the title at rest", "%", cpu[game.process.pid], cpu[still.process.pid],
+                "≤ 0.2 %")
+    figures.add("wake-ups/s on the title", "", wakes[game.process.pid],
+                wakes[still.process.pid])
+    figures.add("screen updates/s on the title", "", len(mine) / elapsed, 0.0)
+    game.stop()
+    still.stop()
+    screen.drain(0.3)
+
+
+def measure_play(session, screen, args, folders, seconds, figures, sound):
+    """Each level: the game without music, the game with music and a bare
+    mover of as many labels, side by side over one window."""
+    for level, key, words, restart in PLAY_LEVELS:
+        quiet = Program(session, screen, [args.game], "game", "Velmo", COLUMNS["game"],
+                        folders["quiet"])
+        games = [quiet]
+        musical = None
+        if sound:
+            musical = Program(session, screen, [args.game], "game-music", "Velmo",
+                              COLUMNS["game-music"], folders["musical"])
+            games.append(musical)
+        mover = Program(session, screen,
+                        [args.baseline, "--move", str(words), "--at",
+                         "{},{}".format(*COLUMNS["baseline"])],
+                        "baseline", "Qt baseline", COLUMNS["baseline"], folders["quiet"])
+        screen.drain(1.5)
+        for game in games:
+            game.key(key)
+        screen.drain(0.5)
+
+        def restart_all():
+            for game in games:
+                game.key(key)
+
+        actions = [(at, restart_all) for at in frange(restart, seconds, restart)]
+        pids = [quiet.process.pid, mover.process.pid]
+        if musical:
+            pids += [musical.process.pid, session.sound.pid]
+        usage = Usage(pids)
+        started = time.monotonic()
+        reports, ran = screen.record(seconds, actions)
+        ended = time.monotonic()
+        cpu, _, _ = usage.end()
+        # A restart's keys go to one game after the other, each after its
+        # own focus change: the guard covers the whole round.
+        guards = [stamp + offset * RESTART_GUARD_S for stamp in ran for offset in range(3)]
+
+        figures.add(f"CPU in play, {level} (vs {words}-label mover)", "%",
+                    cpu[quiet.process.pid], cpu[mover.process.pid],
+                    "≤ 0.7× at HeLL" if level == "HeLL" else "")
+        if musical:
+            figures.add(f"CPU in play with music, {level} (vs no music)", "%",
+                        cpu[musical.process.pid], cpu[quiet.process.pid], "≤ 1.3×")
+            figures.add(f"  sound server CPU, {level}", "%", cpu[session.sound.pid], None)
+        game_frames = movement_frames(reports, quiet.box, seconds)
+        base_frames = movement_frames(reports, mover.box, seconds)
+        figures.add(f"frames/s in play, {level}", "", len(game_frames) / (ended - started),
+                    len(base_frames) / (ended - started))
+        if level == "HeLL":
+            game_late = tick_lateness_ms(game_frames, started, ended, guards)
+            base_late = tick_lateness_ms(base_frames, started, ended)
+            figures.add("tick-to-screen lateness p50, HeLL", "ms", percentile(game_late, 0.5),
+                        percentile(base_late, 0.5))
+            figures.add("tick-to-screen lateness p99, HeLL", "ms", percentile(game_late, 0.99),
+                        percentile(base_late, 0.99))
+            base_memory = memory_kib(mover.process.pid)
+            quiet_memory = memory_kib(quiet.process.pid)
+            figures.add("RSS in play, HeLL", "MiB", quiet_memory[0] / 1024,
+                        base_memory[0] / 1024)
+            figures.add("PSS in play, HeLL", "MiB", quiet_memory[1] / 1024,
+                        base_memory[1] / 1024)
+            if musical:
+                music_memory = memory_kib(musical.process.pid)
+                figures.add("RSS in play with music, HeLL", "MiB", music_memory[0] / 1024,
+                            base_memory[0] / 1024, "≤ 60 MiB")
+                figures.add("PSS in play with music, HeLL", "MiB", music_memory[1] / 1024,
+                            base_memory[1] / 1024)
+        log(f"{level}: game {cpu[quiet.process.pid]:.1f} %, mover {cpu[mover.process.pid]:.1f} %"
+            + (f", with music {cpu[musical.process.pid]:.1f} %" if musical else ""))
+        for program in (*games, mover):
+            program.stop()
+        screen.drain(0.3)
+
+
+def frange(first, stop, step):
+    values = []
+    value = first
+    while value < stop - 0.2:
+        values.append(value)
+        value += step
+    return values
 
 
 def main():
@@ -395,8 +657,11 @@ def main():
     parser.add_argument("--baseline", required=True)
     parser.add_argument("--tune", required=True, help="a MIDI file the game plays as its music")
     parser.add_argument("--full", action="store_true",
-                        help="three runs of each figure (the median), longer windows")
+                        help="three repetitions of 20 s windows (also with VELMO_LONG set)")
     args = parser.parse_args()
+    full = args.full or os.environ.get("VELMO_LONG", "0") not in ("", "0")
+    # The programs run in folders of their own.
+    args.game, args.baseline = os.path.abspath(args.game), os.path.abspath(args.baseline)
 
     if xdisplay is None:
         print("desktop_bench: python3-xlib is not installed; skipped")
@@ -406,107 +671,37 @@ def main():
             print(f"desktop_bench: {tool} is not installed; skipped")
             return 0
 
-    reps = 3 if args.full else 1
-    title_seconds = 5.0 if args.full else 2.0
+    reps = 3 if full else 1
+    seconds = 20.0 if full else 5.0
     session = Session()
     try:
         session.start_x()
         screen = Screen(session.env["DISPLAY"])
-        quiet = os.path.join(session.tmp, "quiet")
-        musical = os.path.join(session.tmp, "musical")
-        os.makedirs(quiet)
-        os.makedirs(musical)
-        shutil.copy(args.tune, os.path.join(musical, "theme.mid"))
-        screen.drain(0.3)
-
-        log("time to the first frame")
-        first = {"game": [], "baseline": []}
-        for _ in range(reps):
-            for which, command, title in (("baseline", [args.baseline], "Qt baseline"),
-                                          ("game", [args.game], "Velmo")):
-                program = Program(session, screen, command, which, title, cwd=quiet)
-                first[which].append(program.first_frame_ms)
-                program.stop()
-                screen.drain(0.3)
-
-        log("bare Qt: still, then moving a label every 10 ms")
-        still = Program(session, screen, [args.baseline], "baseline", "Qt baseline", cwd=quiet)
-        screen.drain(1.0)
-        (still_cpu,), still_wakes, _, _ = measure(screen, [still.process.pid], title_seconds)
-        still.stop()
-        screen.drain(0.3)
-        mover = Program(session, screen, [args.baseline, "--move"], "baseline", "Qt baseline",
-                        cwd=quiet)
-        screen.drain(0.5)
-        base_cpu = []
-        base_frames = []
-        for _ in range(reps):
-            (cpu,), _, stamps, elapsed = measure(screen, [mover.process.pid], 1.6)
-            base_cpu.append(cpu)
-            base_frames.append((stamps, elapsed))
-        base_memory = memory_kib(mover.process.pid)
-        mover.stop()
-        screen.drain(0.3)
-
-        # Both runs of the game see the same sound server (the beep uses it
-        # too); they differ only in the music file of their working folder.
+        folders = {"quiet": os.path.join(session.tmp, "quiet"),
+                   "musical": os.path.join(session.tmp, "musical")}
+        for folder in folders.values():
+            os.makedirs(folder)
+        shutil.copy(args.tune, os.path.join(folders["musical"], "theme.mid"))
+        # Every game sees the same sound server (the beep uses it too); they
+        # differ only in the music file of their working folder.
         sound = session.start_sound()
         if not sound:
             log("no PulseAudio: the music figures are left out")
-        log("the game without music: title, then each level")
-        game = Program(session, screen, [args.game], "game", "Velmo", cwd=quiet,
-                       env=session.sound_env if sound else None)
-        screen.drain(1.5)  # the title labels come to rest after 23 ticks
-        (title_cpu,), title_wakes, title_frames, _ = measure(screen, [game.process.pid],
-                                                             title_seconds)
-        quiet_levels, quiet_frames, quiet_memory = play_levels(session, screen, game, reps)
-        game.stop()
         screen.drain(0.3)
 
-        music_levels = None
-        music_memory = None
-        if sound:
-            log("the game with music")
-            game = Program(session, screen, [args.game], "game-music", "Velmo", cwd=musical,
-                           env=session.sound_env)
-            screen.drain(1.5)
-            music_levels, _, music_memory = play_levels(session, screen, game, reps,
-                                                        extra_pids=[session.sound.pid])
-            game.stop()
+        figures = Figures()
+        log("exec to the first painted frame")
+        measure_start_up(session, screen, args, folders["quiet"], reps * 3, figures)
+        for rep in range(reps):
+            log(f"repetition {rep + 1} of {reps}: the title at rest")
+            measure_title(session, screen, args, folders["quiet"], min(seconds, 10.0), figures)
+            log(f"repetition {rep + 1} of {reps}: play, side by side")
+            measure_play(session, screen, args, folders, seconds, figures, sound)
 
-        base_late, base_rate = lateness_of(base_frames)
-        game_late, game_rate = lateness_of(quiet_frames)
-        base = statistics.median(base_cpu)
-
-        mode = "full: medians of 3" if args.full else "short: one run each"
-        print(f"Velmo whole-program benchmark ({mode}; baseline: a bare Qt program)")
-        print(f"  {'figure':<38} {'Velmo':>12} {'baseline':>12} {'ratio':>8}  target")
-        row("exec to first frame", statistics.median(first["game"]),
-            statistics.median(first["baseline"]), "ms", "≤ 1.15×")
-        row("CPU on the title (still bare window)", title_cpu, still_cpu, "%", "≤ 0.2 %")
-        row("wake-ups/s on the title", title_wakes, still_wakes, "")
-        row("frames/s on the title", len(title_frames) / title_seconds, 0.0, "")
-        for name, _, _, _ in LEVELS:
-            row(f"CPU in play, {name} (vs 100 Hz mover)", quiet_levels[name][0], base, "%",
-                "≤ 1.0× at HeLL" if name == "HeLL" else "")
-        if music_levels:
-            for name, _, _, _ in LEVELS:
-                row(f"CPU with music, {name} (vs no music)", music_levels[name][0],
-                    quiet_levels[name][0], "%", "≤ 1.3×")
-            for name, _, _, _ in LEVELS:
-                row(f"sound server CPU, {name}", music_levels[name][1], None, "%")
-        row("frames/s in play, HeLL", game_rate, base_rate, "")
-        row("tick-to-screen lateness p50, HeLL", percentile(game_late, 0.5),
-            percentile(base_late, 0.5), "ms")
-        row("tick-to-screen lateness p99, HeLL", percentile(game_late, 0.99),
-            percentile(base_late, 0.99), "ms", "≤ 1.5×")
-        row("RSS in play, HeLL", quiet_memory[0] / 1024, base_memory[0] / 1024, "MiB")
-        row("PSS in play, HeLL", quiet_memory[1] / 1024, base_memory[1] / 1024, "MiB")
-        if music_memory:
-            row("RSS in play with music, HeLL", music_memory[0] / 1024, base_memory[0] / 1024,
-                "MiB", "≤ 60 MiB")
-            row("PSS in play with music, HeLL", music_memory[1] / 1024, base_memory[1] / 1024,
-                "MiB")
+        mode = (f"full: {reps} repetitions, {seconds:.0f} s windows" if full
+                else f"quick: {reps} repetition, {seconds:.0f} s windows; --full for the figures")
+        figures.print(f"Velmo whole-program benchmark ({mode}; baseline: a bare Qt program "
+                      "side by side)")
         return 0
     finally:
         session.close()

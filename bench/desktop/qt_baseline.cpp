@@ -1,44 +1,79 @@
 // The bare Qt program that the whole-program benchmark measures the game
 // against: a fixed 732 x 620 black window, as large as the game's play area,
-// with one label. With --move the label moves one pixel down every 10 ms
-// (a precise QTimer), so that every tick puts a frame on the screen; without
-// it the window only shows itself and waits.
-//   usage: velmo_qt_baseline [--move]
+// with one label. With --move N it shows N labels, side by side, and moves
+// each one pixel down every 10 ms (one precise QTimer), so that every tick
+// puts a frame on the screen, as the game does for the words of a level;
+// without it the window only shows itself and waits. --at X,Y places the
+// window, so that it can run beside the game on one screen; --caption TEXT
+// gives the labels another caption than the Japanese word.
+//   usage: velmo_qt_baseline [--move N] [--at X,Y] [--caption TEXT]
 
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The value that follows `name` on the command line, or an empty text.
+QString optionValue(const QStringList& arguments, const QString& name) {
+    const auto at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const bool move = QApplication::arguments().contains(QStringLiteral("--move"));
+    const QStringList arguments = QApplication::arguments();
+    const int movers = optionValue(arguments, QStringLiteral("--move")).toInt();
+    const QStringList at = optionValue(arguments, QStringLiteral("--at")).split(QLatin1Char(','));
+    QString caption = optionValue(arguments, QStringLiteral("--caption"));
+    if (caption.isEmpty()) {
+        caption = QStringLiteral("うさぎ");
+    }
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Qt baseline"));
     window.setFixedSize(732, 620);
+    if (at.size() == 2) {
+        window.move(at.at(0).toInt(), at.at(1).toInt());
+    }
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, Qt::black);
     palette.setColor(QPalette::WindowText, Qt::white);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
 
-    QLabel label(QStringLiteral("うさぎ"), &window);
-    QFont font = label.font();
-    font.setPointSize(36);
-    font.setBold(true);
-    label.setFont(font);
-    label.adjustSize();
-    label.move(300, 0);
+    // Words of the game's own length and size, one column each, started at
+    // different heights as the game's words are.
+    std::vector<std::unique_ptr<QLabel>> labels;
+    const int count = movers > 0 ? movers : 1;
+    for (int i = 0; i < count; ++i) {
+        auto label = std::make_unique<QLabel>(caption, &window);
+        QFont font = label->font();
+        font.setPointSize(count > 1 ? 20 : 36);
+        font.setBold(true);
+        label->setFont(font);
+        label->adjustSize();
+        label->move(count > 1 ? 8 + i * (716 / count) : 300, (i * 73) % 540);
+        labels.push_back(std::move(label));
+    }
 
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &label, [&label] {
-        const int y = label.y() + 1;
-        label.move(label.x(), y > 540 ? 0 : y);
+    QObject::connect(&timer, &QTimer::timeout, &window, [&labels] {
+        for (const auto& label : labels) {
+            const int y = label->y() + 1;
+            label->move(label->x(), y > 540 ? 0 : y);
+        }
     });
-    if (move) {
+    if (movers > 0) {
         timer.start(10);
     }
     window.show();

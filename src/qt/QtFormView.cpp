@@ -68,9 +68,6 @@ QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidge
     buildElements();
 
     setWindowTitle(toQString(window.caption()));
-    if (!window.icon.empty()) {
-        setWindowIcon(assets_.icon(window.icon));
-    }
     applyBackColour();
     if (!window.style().centredOnScreen) {
         applyPosition();
@@ -79,6 +76,12 @@ QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidge
     qApp->installEventFilter(this);
     connect(client_, &LabelSurface::firstPainted, this, &QtFormView::firstFramePainted,
             Qt::QueuedConnection);
+    // The window's icon is not in its pixels: it is decoded once they show.
+    connect(this, &QtFormView::firstFramePainted, this, [this] {
+        if (!window_.icon.empty()) {
+            setWindowIcon(assets_.icon(window_.icon));
+        }
+    });
 }
 
 QtFormView::~QtFormView() {

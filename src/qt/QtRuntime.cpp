@@ -1,6 +1,7 @@
 #include "qt/QtRuntime.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QObject>
 #include <QScreen>
 #include <QWindow>
@@ -26,9 +27,13 @@ QtRuntime::~QtRuntime() {
 int QtRuntime::run(QtFormView& mainView) {
     messageBox_.setParentWindow(&mainView);
     QObject::connect(&mainView, &QtFormView::closed, &driver_, [this] { driver_.stop(); });
-    // What the first frame does not need waits until it is on the screen.
-    QObject::connect(&mainView, &QtFormView::firstFramePainted, &driver_,
-                     [this] { beeper_.prepare(); });
+    // What the first frame does not need waits until it is on the screen:
+    // the beep's sound, and the icon of every window of the program (not
+    // part of any window's pixels; decoding it loads Qt's icon engines).
+    QObject::connect(&mainView, &QtFormView::firstFramePainted, &driver_, [this] {
+        QApplication::setWindowIcon(QIcon(assetsFolder_ + QStringLiteral("/velmo.png")));
+        beeper_.prepare();
+    });
     mainView.model().load();
     mainView.show();
     // The game's frames follow the refresh of the screen the window is on.

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QIcon>
 #include <QString>
 
 #include "mididevice/fluidsynth/EngineModule.h"
@@ -55,7 +54,6 @@ int main(int argc, char* argv[]) {
     // The images and the icon lie in assets/ of the game's folder, beside
     // the executable in the build tree or in the installed data folder.
     const QString gameFolder = velmo::qt::findGameFolder(velmo::qt::thisProgramsGameFolderPlaces());
-    QApplication::setWindowIcon(QIcon(gameFolder + QStringLiteral("/assets/velmo.png")));
 
     velmo::qt::QtRuntime runtime(gameFolder, makeMusic);
     velmo::play::Form1 form(runtime.services(), runtime.scheduler());

@@ -21,8 +21,9 @@ std::string shortcutLabel(const form::MenuItem& item) {
 }
 
 std::int16_t designKeyCode(std::int16_t keyCode, std::int16_t modifiers) {
-    return modifiers == form::kCtrlMask && keyCode == kNormalInTheBrowser ? kBrowserNewWindow
-                                                                          : keyCode;
+    return modifiers == form::kCtrlMask && keyCode == kNormalInTheBrowser
+               ? static_cast<std::int16_t>(kBrowserNewWindow)
+               : keyCode;
 }
 
 }  // namespace velmo::web

@@ -13,8 +13,8 @@ EM_JS(void, velmo_js_open_surface,
       (int view, const char* container, const char* caption, double width, double height,
        const char* background, int dialog),
       {
-          velmoPage.openSurface(view, UTF8ToString(container), UTF8ToString(caption), width,
-                                height, UTF8ToString(background), dialog != 0);
+          velmoPage.openSurface(view, UTF8ToString(container), UTF8ToString(caption), width, height,
+                                UTF8ToString(background), dialog != 0);
       });
 EM_JS(void, velmo_js_close_surface, (int view), { velmoPage.closeSurface(view); });
 EM_JS(void, velmo_js_set_background, (int view, const char* background),
@@ -54,8 +54,7 @@ EM_JS(void, velmo_js_update_element,
                                   fontPx, visible != 0, enabled != 0);
       });
 EM_JS(void, velmo_js_measure_caption,
-      (int view, int element, const char* caption, double fontPx, int* out),
-      {
+      (int view, int element, const char* caption, double fontPx, int* out), {
           const size = velmoPage.measureCaption(view, element, UTF8ToString(caption), fontPx);
           HEAP32[out >> 2] = size[0];
           HEAP32[(out >> 2) + 1] = size[1];
@@ -65,8 +64,8 @@ EM_JS(void, velmo_js_set_input_text, (int view, int element, const char* text),
 EM_JS(void, velmo_js_focus_element, (int view, int element),
       { velmoPage.focusElement(view, element); });
 EM_JS(void, velmo_js_add_menu,
-      (int view, int item, int parent, const char* name, const char* caption,
-       const char* shortcut, int separator, int enabled),
+      (int view, int item, int parent, const char* name, const char* caption, const char* shortcut,
+       int separator, int enabled),
       {
           velmoPage.addMenu(view, item, parent, UTF8ToString(name), UTF8ToString(caption),
                             UTF8ToString(shortcut), separator != 0, enabled != 0);
@@ -74,25 +73,26 @@ EM_JS(void, velmo_js_add_menu,
 EM_JS(void, velmo_js_set_menu_enabled, (int view, int item, int enabled),
       { velmoPage.setMenuEnabled(view, item, enabled != 0); });
 EM_JS(void, velmo_js_open_menu, (int view, int menu), { velmoPage.openMenu(view, menu); });
-EM_JS(void, velmo_js_alert, (const char* message), { velmoPage.alertMessage(UTF8ToString(message)); });
-EM_JS(void, velmo_js_open_in_new_tab, (const char* url), { velmoPage.openInNewTab(UTF8ToString(url)); });
+EM_JS(void, velmo_js_alert, (const char* message),
+      { velmoPage.alertMessage(UTF8ToString(message)); });
+EM_JS(void, velmo_js_open_in_new_tab, (const char* url),
+      { velmoPage.openInNewTab(UTF8ToString(url)); });
 EM_JS(void, velmo_js_show_ended, (), { velmoPage.showEnded(); });
 EM_JS(double, velmo_js_now, (), { return performance.now(); });
-EM_JS(void, velmo_js_local_date_time, (int* out),
-      {
-          const d = new Date();
-          const values = [ d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(),
-                           d.getMinutes(), d.getSeconds() ];
-          for (let i = 0; i < 6; ++i) {
-              HEAP32[(out >> 2) + i] = values[i];
-          }
-      });
-EM_JS(int, velmo_js_locale_text, (int which, int a, int b, int c, char* out, int capacity),
-      {
-          const text = velmoPage.localeText(which, a, b, c);
-          stringToUTF8(text, out, capacity);
-          return lengthBytesUTF8(text);
-      });
+EM_JS(void, velmo_js_local_date_time, (int* out), {
+    const d = new Date();
+    const values = [
+        d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()
+    ];
+    for (let i = 0; i < 6; ++i) {
+        HEAP32[(out >> 2) + i] = values[i];
+    }
+});
+EM_JS(int, velmo_js_locale_text, (int which, int a, int b, int c, char* out, int capacity), {
+    const text = velmoPage.localeText(which, a, b, c);
+    stringToUTF8(text, out, capacity);
+    return lengthBytesUTF8(text);
+});
 // NOLINTEND
 
 namespace velmo::web::page {
@@ -114,8 +114,8 @@ int flag(bool value, int bit) {
 
 }  // namespace
 
-void openSurface(int view, const std::string& container, const std::string& caption,
-                 double width, double height, const std::string& background, bool dialog) {
+void openSurface(int view, const std::string& container, const std::string& caption, double width,
+                 double height, const std::string& background, bool dialog) {
     velmo_js_open_surface(view, container.c_str(), caption.c_str(), width, height,
                           background.c_str(), dialog ? 1 : 0);
 }
@@ -134,8 +134,8 @@ void setCaption(int view, const std::string& caption) {
 
 void addElement(int view, int element, const ElementLook& look) {
     const int flags = flag(look.bold, 1) | flag(look.italic, 2) | flag(look.underline, 4) |
-                      flag(look.centred, 8) | flag(look.autoSize, 16) |
-                      flag(look.keepInside, 32) | flag(look.clickable, 64);
+                      flag(look.centred, 8) | flag(look.autoSize, 16) | flag(look.keepInside, 32) |
+                      flag(look.clickable, 64);
     velmo_js_add_element(view, element, look.name.c_str(), look.kind, look.font.c_str(),
                          look.fontPx, flags, look.fore.c_str(), look.back.c_str(),
                          look.pointer.c_str(), look.image.c_str(), look.width, look.height);

@@ -15,18 +15,18 @@ namespace velmo::web::page {
 // A window's surface: `container` is the element id of its place on the page
 // ("stage" for the main window; a dialog's id otherwise). `view` is the
 // handle the page passes back with the window's events.
-void openSurface(int view, const std::string& container, const std::string& caption,
-                 double width, double height, const std::string& background, bool dialog);
+void openSurface(int view, const std::string& container, const std::string& caption, double width,
+                 double height, const std::string& background, bool dialog);
 void closeSurface(int view);
 void setBackground(int view, const std::string& background);
 void setCaption(int view, const std::string& caption);
 
 // One element on a surface, in its design look.
 struct ElementLook {
-    std::string name;        // the element's name, also its DOM id
-    int kind = 0;            // form::ElementKind
-    std::string font;        // CSS font-family list
-    double fontPx = 12;      // CSS pixels at the design scale
+    std::string name;    // the element's name, also its DOM id
+    int kind = 0;        // form::ElementKind
+    std::string font;    // CSS font-family list
+    double fontPx = 12;  // CSS pixels at the design scale
     bool bold = false;
     bool italic = false;
     bool underline = false;

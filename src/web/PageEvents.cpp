@@ -20,23 +20,23 @@ T& fromHandle(int handle) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void velmo_web_click(int view, int element) {
+EMSCRIPTEN_KEEPALIVE void velmoWebClick(int view, int element) {
     fromHandle<velmo::web::WebFormView>(view).click(element);
 }
 
-EMSCRIPTEN_KEEPALIVE void velmo_web_enter_text(int view, int element, const char* utf8) {
+EMSCRIPTEN_KEEPALIVE void velmoWebEnterText(int view, int element, const char* utf8) {
     fromHandle<velmo::web::WebFormView>(view).enterText(element, utf8);
 }
 
-EMSCRIPTEN_KEEPALIVE int velmo_web_key_down(int view, int keyCode, int shift) {
+EMSCRIPTEN_KEEPALIVE int velmoWebKeyDown(int view, int keyCode, int shift) {
     return fromHandle<velmo::web::WebFormView>(view).keyDown(keyCode, shift) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void velmo_web_menu_click(int view, int item) {
+EMSCRIPTEN_KEEPALIVE void velmoWebMenuClick(int view, int item) {
     fromHandle<velmo::web::WebFormView>(view).menuClick(item);
 }
 
-EMSCRIPTEN_KEEPALIVE void velmo_web_closed(int view) {
+EMSCRIPTEN_KEEPALIVE void velmoWebClosed(int view) {
     fromHandle<velmo::web::WebFormView>(view).closed();
 }
 

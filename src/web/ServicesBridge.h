@@ -7,6 +7,8 @@
 // caller's, who frees them. The functions marked "suspends" wait for the
 // browser (its storage, its lock across tabs, the file chooser) and are
 // listed in -sASYNCIFY_IMPORTS; while one waits, another refuses at once.
+// NOLINTBEGIN(readability-identifier-naming): the JavaScript library's names,
+// in the C style of the imports a WebAssembly module declares.
 extern "C" {
 
 // Error codes of the file functions, as FileError numbers them.
@@ -53,3 +55,4 @@ void velmo_music_rewind();
 void velmo_music_close();
 
 }  // extern "C"
+// NOLINTEND(readability-identifier-naming)

@@ -146,17 +146,17 @@ bool WebFormView::keyDown(int keyCode, int shift) {
         window_.keyDown(code, modifiers);
     }
     switch (key.action) {
-    case form::MenuKeyAction::OpenMenu:
-        page::openMenu(handle(), static_cast<int>(key.menu));
-        return true;
-    case form::MenuKeyAction::RunShortcut:
-        key.item->click();
-        return true;
-    case form::MenuKeyAction::AltAlone:
-    case form::MenuKeyAction::DisabledShortcut:
-        return true;
-    case form::MenuKeyAction::Pass:
-        break;
+        case form::MenuKeyAction::OpenMenu:
+            page::openMenu(handle(), static_cast<int>(key.menu));
+            return true;
+        case form::MenuKeyAction::RunShortcut:
+            key.item->click();
+            return true;
+        case form::MenuKeyAction::AltAlone:
+        case form::MenuKeyAction::DisabledShortcut:
+            return true;
+        case form::MenuKeyAction::Pass:
+            break;
     }
     // F1 to F3 are the game's: not the browser's help or search.
     return keyCode >= kKeyF1 && keyCode <= kKeyF3;
@@ -177,15 +177,15 @@ void WebFormView::closed() {
 
 void WebFormView::windowChanged(form::WindowProperty property) {
     switch (property) {
-    case form::WindowProperty::BackColour:
-        page::setBackground(handle(), cssColour(window_.backColour()));
-        break;
-    case form::WindowProperty::Caption:
-        page::setCaption(handle(), toUtf8(window_.caption()));
-        break;
-    case form::WindowProperty::Left:
-    case form::WindowProperty::Top:
-        break;  // a page has no window position of its own
+        case form::WindowProperty::BackColour:
+            page::setBackground(handle(), cssColour(window_.backColour()));
+            break;
+        case form::WindowProperty::Caption:
+            page::setCaption(handle(), toUtf8(window_.caption()));
+            break;
+        case form::WindowProperty::Left:
+        case form::WindowProperty::Top:
+            break;  // a page has no window position of its own
     }
 }
 
@@ -200,17 +200,17 @@ WebFormView::ElementBinding::~ElementBinding() {
 
 void WebFormView::ElementBinding::propertyChanged(form::Property property) {
     switch (property) {
-    case form::Property::Text:
-        page::setInputText(view_.handle(), index_,
-                           toUtf8(static_cast<form::TextBox&>(element_).text()));
-        break;
-    case form::Property::Focus:
-        view_.draw();  // a hidden element cannot take the focus: show it first
-        page::focusElement(view_.handle(), index_);
-        break;
-    default:
-        dirty_ = true;
-        break;
+        case form::Property::Text:
+            page::setInputText(view_.handle(), index_,
+                               toUtf8(static_cast<form::TextBox&>(element_).text()));
+            break;
+        case form::Property::Focus:
+            view_.draw();  // a hidden element cannot take the focus: show it first
+            page::focusElement(view_.handle(), index_);
+            break;
+        default:
+            dirty_ = true;
+            break;
     }
 }
 
@@ -245,11 +245,11 @@ void WebFormView::ElementBinding::layOutLabel(page::ElementState& state) {
                                         pointsToCssPixels(points));
         };
         laidOutCaption_ = state.caption;
-        laidOutPoints_ = look.keepInside
-                             ? form::fittingPointSize(
-                                   look.pointSize, clientWidth,
-                                   [&measure](float points) { return measure(points).width; })
-                             : look.pointSize;
+        laidOutPoints_ =
+            look.keepInside
+                ? form::fittingPointSize(look.pointSize, clientWidth,
+                                         [&measure](float points) { return measure(points).width; })
+                : look.pointSize;
         laidOutSize_ = measure(laidOutPoints_);
     }
     const form::PixelRect rect =

@@ -142,9 +142,9 @@ unsigned WebMci::open(const mididevice::MciCommand& command) {
         return mcierror::kInvalidFile;
     }
     velmo_music_load(bytes.data(), bytes.size());
-    song_ = Song{command.alias, Mode::Stopped,
-                 std::make_unique<PagePlayback>(std::chrono::microseconds(midi->durationMicros()),
-                                                clock_)};
+    song_ = Song{
+        command.alias, Mode::Stopped,
+        std::make_unique<PagePlayback>(std::chrono::microseconds(midi->durationMicros()), clock_)};
     return mcierror::kNone;
 }
 

@@ -7,9 +7,8 @@
 namespace velmo::web {
 
 WebRuntime::WebRuntime()
-    : services_{browser_.beeper, messageBox_,   browser_.settings, random_,
-                shell_,          process_,      clock_,            clock_,
-                browser_.files,  paths_,        browser_.mci,      windows_,
+    : services_{browser_.beeper, messageBox_, browser_.settings, random_, shell_,       process_,
+                clock_,          clock_,      browser_.files,    paths_,  browser_.mci, windows_,
                 desktop_} {}
 
 void WebRuntime::run(WebFormView& mainView) {

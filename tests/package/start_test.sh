@@ -13,9 +13,14 @@ window_geometry "$gameWindow"
 log "window ${winWidth}x$winHeight at ($winX, $winY)"
 ((winWidth == 732)) || fail "the window is $winWidth px wide, expected 732"
 xwininfo -id "$gameWindow" | grep -q 'Map State: IsViewable' || fail "the window is not viewable"
-# Qt sets _NET_WM_ICON only from an icon image it could load.
+# Qt sets _NET_WM_ICON only from an icon image it could load; the game sets
+# it once its first frame is on the screen, so it is waited for.
 # xprop draws each icon under a line "Icon (WIDTH x HEIGHT):".
-icon="$(xprop -id "$gameWindow" _NET_WM_ICON)"
+for ((try = 0; try < 100; try++)); do
+    icon="$(xprop -id "$gameWindow" _NET_WM_ICON)"
+    grep -q 'Icon (64 x 64):' <<<"$icon" && break
+    sleep 0.1
+done
 grep -q 'Icon (64 x 64):' <<<"$icon" ||
     fail "the window has no 64x64 icon, so the game did not find its data folder: ${icon:0:200}"
 

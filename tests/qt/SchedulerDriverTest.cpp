@@ -134,5 +134,32 @@ TEST_F(Driver, AnIdleTimerPlansNoWakeUp) {
     scheduler.remove(other);
 }
 
+TEST_F(Driver, WakesAtMostOncePerRefreshAndStillRaisesEveryTick) {
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> stampsNs;  // real time of each event
+    tick.onTimer = [&] {
+        ++ticks;
+        stampsNs.push_back(clock.nsecsElapsed());
+    };
+    driver.setFrameRate(25.0);  // a 40 ms refresh: four ticks to a wake-up
+    driver.start();
+    const qint64 elapsed = run(1000);
+    driver.stop();
+    // Events raised together share a wake-up: less than a millisecond apart.
+    int wakes = stampsNs.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < stampsNs.size(); ++i) {
+        wakes += stampsNs[i] - stampsNs[i - 1] >= 1'000'000 ? 1 : 0;
+    }
+    std::printf("[ figure ] 25 Hz refresh: %d events in %d wake-ups over %lld ms\n", ticks, wakes,
+                static_cast<long long>(elapsed));
+    // Game time still follows real time, tick by tick; a busy machine only
+    // makes the wake-ups fewer.
+    EXPECT_LE(ticks, scheduler.now() / 10);
+    EXPECT_GT(ticks, 30);
+    EXPECT_LE(wakes, elapsed / 40 + 2);
+    EXPECT_GT(ticks, wakes);
+}
+
 }  // namespace
 }  // namespace velmo::test

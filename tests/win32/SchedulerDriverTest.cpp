@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "form/Scheduler.h"
 #include "form/Timer.h"
@@ -51,8 +52,10 @@ TEST_F(DriverTest, ElapsedTimeBecomesEventsWhateverTheWakeUps) {
     for (const std::int64_t step : {1, 16, 47}) {
         SCOPED_TRACE(step);
         const int before = ticks;
-        run(2444 / step * step, step);
-        EXPECT_NEAR(ticks - before, 2444 / step * step / 10, 1);
+        const std::int64_t elapsed = 2444 / step * step;
+        run(elapsed, step);
+        // One tick per whole 10 ms elapsed, give or take the one in progress.
+        EXPECT_LE(std::abs(ticks - before - elapsed / 10), 1);
     }
     EXPECT_EQ(seconds, (2444 / 1 + 2444 / 16 * 16 + 2444 / 47 * 47) / 1000);
 }

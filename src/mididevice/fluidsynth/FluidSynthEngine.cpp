@@ -11,6 +11,7 @@
 #include "mididevice/SoundfontLocator.h"
 #include "mididevice/fluidsynth/EngineModule.h"
 #include "mididevice/fluidsynth/FluidPlayback.h"
+#include "mididevice/fluidsynth/PulseOutput.h"
 
 namespace velmo::mididevice::fluidsynth {
 
@@ -95,19 +96,27 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::create(const Config& config)
 
     // The driver first: without one there is no point in loading samples.
     for (const std::string& name : config.audioDrivers) {
+        if (name == "pulseaudio") {
+            engine->pulse_ = PulseOutput::open(
+                "Velmo", kSampleRate, static_cast<std::size_t>(config.bufferFrames),
+                [raw = engine.get()](float* out, std::size_t frames) {
+                    raw->renderInterleaved(out, frames);
+                });
+            if (engine->pulse_ != nullptr) {
+                break;
+            }
+            continue;
+        }
         fluid_settings_setstr(settings, "audio.driver", name.c_str());
-        // PulseAudio takes one period as the whole of its buffer; ALSA
-        // splits the buffer into periods.
-        const bool pulse = name == "pulseaudio";
-        fluid_settings_setint(settings, "audio.period-size",
-                              pulse ? config.bufferFrames : config.bufferFrames / kAlsaPeriods);
-        fluid_settings_setint(settings, "audio.periods", pulse ? 2 : kAlsaPeriods);
+        // ALSA splits the buffer into periods.
+        fluid_settings_setint(settings, "audio.period-size", config.bufferFrames / kAlsaPeriods);
+        fluid_settings_setint(settings, "audio.periods", kAlsaPeriods);
         engine->driver_ = new_fluid_audio_driver2(settings, renderBlock, engine.get());
         if (engine->driver_ != nullptr) {
             break;
         }
     }
-    if (!config.audioDrivers.empty() && engine->driver_ == nullptr) {
+    if (!config.audioDrivers.empty() && !engine->hasDriver()) {
         return nullptr;
     }
     for (const std::string& candidate : config.soundfonts) {
@@ -122,14 +131,15 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::create(const Config& config)
             break;
         }
     }
-    if (engine->driver_ != nullptr && !engine->hasSoundfont_) {
+    if (engine->hasDriver() && !engine->hasSoundfont_) {
         return nullptr;
     }
     return engine;
 }
 
 FluidSynthEngine::~FluidSynthEngine() {
-    // The driver's thread takes the mutex for each block: stop it unlocked.
+    // The output's thread takes the mutex for each block: stop it unlocked.
+    pulse_.reset();
     if (driver_ != nullptr) {
         delete_fluid_audio_driver(driver_);
     }
@@ -161,12 +171,17 @@ std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int
 }
 
 bool FluidSynthEngine::render(float* out, std::size_t frames) {
-    if (driver_ != nullptr) {
+    if (hasDriver()) {
         return false;
     }
+    return renderInterleaved(out, frames);
+}
+
+bool FluidSynthEngine::renderInterleaved(float* out, std::size_t frames) {
     const std::lock_guard lock(mutex_);
     while (frames > 0) {
         const int block = static_cast<int>(std::min<std::size_t>(frames, INT_MAX / 2));
+        // Reverb and chorus are mixed in.
         if (fluid_synth_write_float(synth_, block, out, 0, 2, out, 1, 2) != FLUID_OK) {
             return false;
         }

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "mididevice/SynthEngine.h"
+#include "mididevice/fluidsynth/PulseOutput.h"
 
 namespace velmo::mididevice::fluidsynth {
 
-// One FluidSynth synthesizer with its soundfont and, optionally, the audio
-// driver that renders it on the driver's thread.
+// One FluidSynth synthesizer with its soundfont and, optionally, the sound
+// output that renders it on a thread of its own: the PulseAudio output
+// (PulseOutput.h), or one of FluidSynth's own audio drivers.
 //
 // Rendering, on whichever thread, holds `mutex()`; every call on a player
 // of this synthesizer must hold it too. The player's state is not safe to
@@ -37,7 +39,7 @@ class FluidSynthEngine final : public SynthEngine {
 
     std::mutex& mutex() { return mutex_; }
     fluid_synth_t* synth() { return synth_; }
-    bool hasDriver() const { return driver_ != nullptr; }
+    bool hasDriver() const { return driver_ != nullptr || pulse_ != nullptr; }
     bool hasSoundfont() const override { return hasSoundfont_; }
 
     bool render(float* out, std::size_t frames) override;
@@ -48,11 +50,14 @@ class FluidSynthEngine final : public SynthEngine {
   private:
     FluidSynthEngine() = default;
     static int renderBlock(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
+    // Synthesizes interleaved stereo frames, holding the mutex.
+    bool renderInterleaved(float* out, std::size_t frames);
 
     std::mutex mutex_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
+    std::unique_ptr<PulseOutput> pulse_;
     bool hasSoundfont_ = false;
 };
 

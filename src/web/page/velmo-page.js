@@ -89,7 +89,7 @@
       close.id = container + '-close';
       close.textContent = '✕';
       close.setAttribute('aria-label', '閉じる');
-      close.addEventListener('click', () => call('velmo_web_closed', [null, 'number'], [view]));
+      close.addEventListener('click', () => call('velmoWebClosed', [null, 'number'], [view]));
       bar.append(title, close);
       const frame = document.createElement('div');
       frame.className = 'velmo-dialog-box';
@@ -99,7 +99,7 @@
       box.append(bar, frame);
       box.addEventListener('cancel', (event) => {
         event.preventDefault();
-        call('velmo_web_closed', [null, 'number'], [view]);
+        call('velmoWebClosed', [null, 'number'], [view]);
       });
       document.body.append(box);
       surface.root = box;
@@ -162,7 +162,7 @@
     } else if (look.kind === kKindButton) {
       element = document.createElement('button');
       element.type = 'button';
-      element.addEventListener('click', () => call('velmo_web_click', [null, 'number', 'number'], [view, index]));
+      element.addEventListener('click', () => call('velmoWebClick', [null, 'number', 'number'], [view, index]));
     } else if (look.kind === kKindPicture) {
       element = document.createElement('img');
       element.src = 'assets/' + look.image;
@@ -178,7 +178,7 @@
         element.classList.add('clickable');
         element.setAttribute('role', 'button');
         element.tabIndex = 0;
-        element.addEventListener('click', () => call('velmo_web_click', [null, 'number', 'number'], [view, index]));
+        element.addEventListener('click', () => call('velmoWebClick', [null, 'number', 'number'], [view, index]));
       }
     }
     element.id = look.name;
@@ -327,7 +327,7 @@
   // the box's text when it ends, and the text of keys typed without one.
   function watchInput(view, index, element) {
     let composing = false;
-    const enter = () => call('velmo_web_enter_text', [null, 'number', 'number', 'string'],
+    const enter = () => call('velmoWebEnterText', [null, 'number', 'number', 'string'],
       [view, index, element.value]);
     element.addEventListener('compositionstart', () => {
       composing = true;
@@ -515,7 +515,7 @@
       return;
     }
     closeMenus();
-    call('velmo_web_menu_click', [null, 'number', 'number'], [view, item.index]);
+    call('velmoWebMenuClick', [null, 'number', 'number'], [view, item.index]);
   }
 
   // Keys while a menu is open: arrows move, Enter and Space choose, Escape
@@ -617,7 +617,7 @@
       // Alt alone opens no browser menu either.
       event.preventDefault();
     }
-    if (call('velmo_web_key_down', ['number', 'number', 'number', 'number'],
+    if (call('velmoWebKeyDown', ['number', 'number', 'number', 'number'],
       [viewOf(event.target), event.keyCode, shift])) {
       event.preventDefault();
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "web/WebFileSystem.h"
+#include "web/WebSettings.h"
 
 namespace {
 
@@ -51,6 +52,23 @@ EMSCRIPTEN_KEEPALIVE int readBytes(const char* name) {
     }
     kept = std::move(read.bytes);
     return static_cast<int>(kept.size());
+}
+
+// The setting `key` of section `section` as UTF-8, `fallback` when none is
+// stored; kept until the next call.
+EMSCRIPTEN_KEEPALIVE const char* getSetting(const char* section, const char* key,
+                                            const char* fallback) {
+    static std::string kept;  // NOLINT: the last answer, for the page
+    velmo::web::WebSettings settings;
+    kept = velmo::toUtf8(settings.getSetting(velmo::settings::kApp, velmo::fromUtf8(section),
+                                             velmo::fromUtf8(key), velmo::fromUtf8(fallback)));
+    return kept.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void saveSetting(const char* section, const char* key, const char* value) {
+    velmo::web::WebSettings settings;
+    settings.saveSetting(velmo::settings::kApp, velmo::fromUtf8(section), velmo::fromUtf8(key),
+                         velmo::fromUtf8(value));
 }
 
 }  // extern "C"

@@ -53,7 +53,7 @@ test('a Normal level played through the input method, its results, the save and 
     async () => withSite(async (site, context) => {
       const game = await openGame(context, site.url);
       const cdp = await context.newCDPSession(game.page);
-      await cdp.send('Storage.overrideQuotaForOrigin', {origin: site.origin, quotaSize: 512 * 1024});
+      await cdp.send('Storage.overrideQuotaForOrigin', {origin: site.origin, quotaSize: 8 * 1024 * 1024});
       // Records of earlier runs, with half-width katakana: kept byte for byte.
       const old = await cp932(game.page,
           'レベル＝ HeLL　タイム＝ 97秒　パス＝ ｱｲｳ　プレイ時刻＝ 2026/01/02 3:04:05\r\n' +

@@ -208,8 +208,8 @@ export async function fillStorage(context, page, origin, quotaSize = 256 * 1024)
   await cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize});
   const refused = await page.evaluate(async () => {
     let filler = 0;
-    for (let size = 16384; size >= 16; size = Math.floor(size / 4)) {
-      for (let tries = 0; tries < 1000; ++tries) {
+    for (let size = 1 << 20; size >= 16; size = Math.floor(size / 4)) {
+      for (let tries = 0; tries < 100; ++tries) {
         const code = await VelmoServices.replaceFile(`filler-${filler++}`, new Uint8Array(size));
         if (code !== 0) {
           break;

@@ -131,3 +131,28 @@ test('a held lock makes a save wait and fail; a closed tab releases it', async (
   assert.deepEqual(await storedBytes(saver, 'held.txt'), Buffer.from('now\r\n'));
   await saver.close();
 });
+
+test('settings keep their text across visits, and a missing one reads as its fallback', async () => {
+  const get = (page, section, key, fallback) => page.evaluate((args) =>
+    Module.ccall('getSetting', 'string', ['string', 'string', 'string'], args),
+  [section, key, fallback]);
+  const save = (page, section, key, value) => page.evaluate((args) =>
+    Module.ccall('saveSetting', null, ['string', 'string', 'string'], args), [section, key, value]);
+  const page = await openCheck();
+  assert.equal(await get(page, 'music', 'soundfont', 'なし'), 'なし');
+  const cases = [['music', 'soundfont', '/音楽/ＧＭ 音色.sf2'], ['windowsposition', 'left', '-1440'],
+    ['windowsposition', 'top', ''], ['music', 'soundfont', 'second']];
+  for (const [section, key, value] of cases) {
+    await save(page, section, key, value);
+    assert.equal(await get(page, section, key, 'fallback'), value, `${section}/${key}`);
+  }
+  // Sections keep their keys apart.
+  assert.equal(await get(page, 'music', 'left', 'fallback'), 'fallback');
+  await page.reload();
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun === true);
+  assert.equal(await get(page, 'music', 'soundfont', ''), 'second');
+  assert.equal(await get(page, 'windowsposition', 'left', '0'), '-1440');
+  assert.equal(await page.evaluate(() => localStorage.getItem('Velmo/Velmo/windowsposition/left')),
+      '-1440');
+  await page.close();
+});

@@ -20,9 +20,9 @@ form::MenuKey decideInTheBrowser(const form::MenuKeys& keys, std::int16_t keyCod
 TEST(BrowserShortcuts, KeysOfTheMenuBarInTheBrowser) {
     menus::MenuBar bar;
     const form::MenuKeys keys({&bar.menu, &bar.help});
-    constexpr std::int16_t ctrl = form::kCtrlMask;
-    constexpr std::int16_t alt = form::kAltMask;
-    constexpr std::int16_t shift = form::kShiftMask;
+    constexpr std::int16_t kCtrl = form::kCtrlMask;
+    constexpr std::int16_t kAlt = form::kAltMask;
+    constexpr std::int16_t kShift = form::kShiftMask;
     const struct {
         const char* what;
         std::int16_t keyCode;
@@ -31,17 +31,17 @@ TEST(BrowserShortcuts, KeysOfTheMenuBarInTheBrowser) {
         form::MenuItem* item;  // the menu opened or the command run
     } cases[] = {
         {"F10 opens the first menu", 121, 0, MenuKeyAction::OpenMenu, &bar.menu},
-        {"Alt+H opens the help menu", 'H', alt, MenuKeyAction::OpenMenu, &bar.help},
-        {"Alt alone", form::kKeyAlt, alt, MenuKeyAction::AltAlone, nullptr},
-        {"Ctrl+R practice", 'R', ctrl, MenuKeyAction::RunShortcut, &bar.practice},
-        {"Ctrl+B Normal in the browser", 'B', ctrl, MenuKeyAction::RunShortcut, &bar.normal},
-        {"Ctrl+N, where a browser hands it on", 'N', ctrl, MenuKeyAction::RunShortcut,
+        {"Alt+H opens the help menu", 'H', kAlt, MenuKeyAction::OpenMenu, &bar.help},
+        {"Alt alone", form::kKeyAlt, kAlt, MenuKeyAction::AltAlone, nullptr},
+        {"Ctrl+R practice", 'R', kCtrl, MenuKeyAction::RunShortcut, &bar.practice},
+        {"Ctrl+B Normal in the browser", 'B', kCtrl, MenuKeyAction::RunShortcut, &bar.normal},
+        {"Ctrl+N, where a browser hands it on", 'N', kCtrl, MenuKeyAction::RunShortcut,
          &bar.normal},
-        {"Ctrl+Shift+B is no shortcut", 'B', ctrl | shift, MenuKeyAction::Pass, nullptr},
-        {"Alt+B is no shortcut", 'B', alt, MenuKeyAction::Pass, nullptr},
+        {"Ctrl+Shift+B is no shortcut", 'B', kCtrl | kShift, MenuKeyAction::Pass, nullptr},
+        {"Alt+B is no shortcut", 'B', kAlt, MenuKeyAction::Pass, nullptr},
         {"B alone is typing", 'B', 0, MenuKeyAction::Pass, nullptr},
-        {"Ctrl+H HeLL", 'H', ctrl, MenuKeyAction::RunShortcut, &bar.hell},
-        {"Ctrl+X end", 'X', ctrl, MenuKeyAction::RunShortcut, &bar.endg},
+        {"Ctrl+H HeLL", 'H', kCtrl, MenuKeyAction::RunShortcut, &bar.hell},
+        {"Ctrl+X end", 'X', kCtrl, MenuKeyAction::RunShortcut, &bar.endg},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""Whole-program benchmark of the Windows edition under Wine: the real game
+beside a bare Win32 mover, side by side, in one run.
+
+Starts a private X server (Xvfb) and two Wine prefixes, each with a
+wineserver of its own, so that each program's server CPU is its own. The
+game (velmo.exe) plays each level; beside it, at the same time, the bare
+mover (velmo_win32_mover.exe: as many STATIC labels as the level moves
+words, each moved one pixel by a SetTimer(10 ms)). Prints, with minimum,
+median and maximum over the repetitions:
+
+  - CPU (% of one core) of the process and of its wineserver, and their
+    context switches a second, on the title at rest and in play at Normal
+    and at HeLL;
+  - the game time in ticks a second at each level: the fall distance of
+    every word over each stretch between two restarts, read through the
+    game's window tree as a screen reader reads it (velmo_probe.exe, the
+    whole-program tests' probe), over the mean fall per tick that the
+    level's draw gives its slot; the design's is 100.
+
+Quick mode: one repetition, 5 s windows. --full (or VELMO_LONG set): three
+repetitions, 20 s windows. Nothing is typed; the game restarts its level
+before a word can reach the input box. Asserts nothing about the figures.
+Every process started here is stopped by its PID, and each prefix's Wine
+processes with `wineserver -k` for that prefix.
+
+    usage: wine_play_bench.py --game VELMO.EXE --mover VELMO_WIN32_MOVER.EXE
+                              --probe VELMO_PROBE.EXE --wine-run scripts/wine-run.sh
+                              [--prefixes FOLDER] [--full]
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "win32"))
+import desktop_bench as desk  # noqa: E402  (the shared session, screen and figures)
+import wine_game  # noqa: E402  (the probe of the game's window tree)
+
+
+# level, menu key, words that fall at once, seconds between restarts, and
+# the level's fall range (`hayasa`).
+LEVELS = [
+    ("Normal", "ctrl+n", 3, 4.0, 25),
+    ("HeLL", "ctrl+h", 7, 2.0, 38),
+]
+TWIPS_PER_PIXEL = 15
+# The fall multiplier of each word slot, by the probe's control id (100 +
+# the slot's place): slots 1 to 3, 4 and 5, 6 and 7, 8 and 9.
+SLOT_MULTIPLIERS = {100: 1.0, 101: 1.0, 102: 1.0, 103: 1.3, 104: 1.3, 105: 1.4, 106: 1.4,
+                    107: 1.6, 108: 1.6}
+SETTLE_S = 0.3  # after a restart, before the stretch's first reading
+MOVER_AT = (800, 0)
+
+
+def mean_fall_twips(hayasa, multiplier):
+    """The mean fall of one tick: the integer part of k x multiplier for a
+    draw k of 0 to hayasa - 1."""
+    return statistics.fmean(int(k * multiplier) for k in range(hayasa))
+
+
+class Prefix:
+    """One Wine prefix and its own wineserver, started here."""
+
+    def __init__(self, session, wine_run, folder, name):
+        self.session = session
+        self.wine_run = wine_run
+        self.folder = os.path.abspath(folder)
+        self.name = name
+        self.env = dict(session.env, WINEPREFIX=self.folder, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+        self.server = None
+
+    def init(self):
+        return subprocess.Popen([self.wine_run, "--init", "--prefix", self.folder],
+                                env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+    def start_server(self):
+        """The prefix's wineserver, started here so that its CPU is known;
+        waited for until its socket is there, or the first program would
+        start a server of its own."""
+        subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        self.server = self.session.start(["wineserver", "-p", "-f"], f"wineserver-{self.name}",
+                                         env=self.env)
+        # The server works in its own folder, where it makes its socket.
+        for _ in range(200):
+            if self.server.poll() is not None or self.listening():
+                break
+            time.sleep(0.05)
+        if not self.listening():
+            raise SystemExit(f"the wineserver of the {self.name} prefix did not start")
+
+    def listening(self):
+        try:
+            folder = os.readlink(f"/proc/{self.server.pid}/cwd")
+        except OSError:
+            return False
+        return self.server.poll() is None and os.path.exists(os.path.join(folder, "socket"))
+
+    def run(self, args, name, cwd):
+        return self.session.start([self.wine_run, "--prefix", self.folder, *args], name,
+                                  cwd=cwd, env=self.env)
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        if self.server is not None:
+            self.session.stop(self.server)
+
+
+class WineProgram(desk.Program):
+    """A program started in a prefix and its X window, found by its title;
+    keys, geometry and stopping as for the Linux programs."""
+
+    def __init__(self, prefix, screen, args, name, title, cwd):  # pylint: disable=super-init-not-called
+        self.session = prefix.session
+        self.name = name
+        before = set(screen.top_windows())
+        self.process = prefix.run(args, name, cwd)
+        self.window = None
+        for _ in range(600):
+            found = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$", check=False)
+            fresh = [w for w in found.split() if int(w) not in before]
+            if fresh:
+                self.window = fresh[0]
+                break
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        if self.window is None:
+            raise SystemExit(f"{name}: no window named '{title}' (see its log)")
+        self.box = self.geometry()
+
+
+def reading(probe):
+    """The word slots' tops and captions now: (time, {id: (top, caption)})."""
+    before = time.monotonic()
+    snapshot = probe.read()
+    stamp = (before + time.monotonic()) / 2
+    return stamp, {c.id: (c.top, c.text) for c in snapshot.children
+                   if c.id in SLOT_MULTIPLIERS and c.visible and c.text}
+
+
+def ticks_per_second(stretches, hayasa):
+    """Game ticks a second from (first reading, last reading) pairs: each
+    word that kept its caption fell its slot's mean fall per tick times the
+    ticks between them. Tops are whole client pixels."""
+    ticks = 0.0
+    seconds = 0.0
+    for (start, first), (end, last) in stretches:
+        for slot, (top, caption) in first.items():
+            if slot in last and last[slot][1] == caption and last[slot][0] > top:
+                fall = (last[slot][0] - top) * TWIPS_PER_PIXEL
+                ticks += fall / mean_fall_twips(hayasa, SLOT_MULTIPLIERS[slot])
+                seconds += end - start
+    return ticks / seconds if seconds else None
+
+
+def measure(pids, seconds, actions=()):
+    """CPU % and context switches a second per pid over `seconds`; the
+    actions run on threads of their own at their delays."""
+    usage = desk.Usage(pids)
+    started = time.monotonic()
+    pending = sorted(actions, key=lambda action: action[0])
+    threads = []
+    while time.monotonic() - started < seconds:
+        while pending and time.monotonic() - started >= pending[0][0]:
+            threads.append(threading.Thread(target=pending.pop(0)[1]))
+            threads[-1].start()
+        time.sleep(0.02)
+    for thread in threads:
+        thread.join()
+    cpu, wakes, _ = usage.end()
+    return cpu, wakes
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--mover", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--prefixes", help="a folder to keep the two Wine prefixes in, so "
+                        "that later runs skip making them (about 15 s)")
+    parser.add_argument("--full", action="store_true",
+                        help="three repetitions of 20 s windows (also with VELMO_LONG set)")
+    args = parser.parse_args()
+    full = args.full or os.environ.get("VELMO_LONG", "0") not in ("", "0")
+    # The programs run in folders of their own.
+    args.game, args.mover, args.probe, args.wine_run = (os.path.abspath(path) for path in (
+        args.game, args.mover, args.probe, args.wine_run))
+
+    if desk.xdisplay is None:
+        print("wine_play_bench: python3-xlib is not installed; skipped")
+        return 0
+    for tool in ("Xvfb", "xdotool", "xwininfo", "wineserver"):
+        if shutil.which(tool) is None:
+            print(f"wine_play_bench: {tool} is not installed; skipped")
+            return 0
+
+    reps = 3 if full else 1
+    seconds = 20.0 if full else 5.0
+    session = desk.Session()
+    prefixes = []
+    try:
+        session.start_x()
+        screen = desk.Screen(session.env["DISPLAY"])
+        # The probe runs in the game's prefix on this X server.
+        os.environ["DISPLAY"] = session.env["DISPLAY"]
+        folder = args.prefixes or session.tmp
+        os.makedirs(folder, exist_ok=True)
+        prefixes = [Prefix(session, args.wine_run, os.path.join(folder, name), name)
+                    for name in ("game", "mover")]
+        desk.log("making the Wine prefixes (about 15 s the first time)")
+        for init in [prefix.init() for prefix in prefixes]:
+            init.wait()
+        for prefix in prefixes:
+            prefix.start_server()
+        game_prefix, mover_prefix = prefixes
+        work = os.path.join(session.tmp, "work")
+        os.makedirs(work)
+        figures = desk.Figures()
+
+        for rep in range(reps):
+            desk.log(f"repetition {rep + 1} of {reps}: the title at rest")
+            game = WineProgram(game_prefix, screen, [args.game], "game",
+                               "Velmo", work)
+            idle = WineProgram(mover_prefix, screen,
+                               [args.mover, "--at", "{},{}".format(*MOVER_AT)],
+                               "mover", "Win32 baseline", work)
+            probe = wine_game.Probe(args.wine_run, game_prefix.folder, args.probe)
+            time.sleep(1.5)  # the title labels come to rest after 23 ticks
+            pids = [game.process.pid, game_prefix.server.pid, idle.process.pid,
+                    mover_prefix.server.pid]
+            cpu, wakes = measure(pids, min(seconds, 10.0))
+            figures.add("title at rest: CPU, process", "%", cpu[pids[0]], cpu[pids[2]])
+            figures.add("title at rest: CPU, wineserver", "%", cpu[pids[1]], cpu[pids[3]])
+            figures.add("title at rest: switches/s, both", "", wakes[pids[0]] + wakes[pids[1]],
+                        wakes[pids[2]] + wakes[pids[3]])
+            idle.stop()
+
+            for level, key, words, restart_s, hayasa in LEVELS:
+                desk.log(f"repetition {rep + 1} of {reps}: {level}, side by side")
+                mover = WineProgram(mover_prefix, screen,
+                                    [args.mover, "--move", str(words), "--at",
+                                     "{},{}".format(*MOVER_AT)], "mover", "Win32 baseline", work)
+                game.key(key)
+                time.sleep(SETTLE_S)
+                pids = [game.process.pid, game_prefix.server.pid, mover.process.pid,
+                        mover_prefix.server.pid]
+                stretches = []
+                first = [reading(probe)]
+
+                def restart():
+                    stretches.append((first[0], reading(probe)))
+                    game.key(key)
+                    time.sleep(SETTLE_S)
+                    first[0] = reading(probe)
+
+                cpu, wakes = measure(pids, seconds, [
+                    (at, restart) for at in desk.frange(restart_s, seconds, restart_s)])
+                stretches.append((first[0], reading(probe)))
+                ticks = ticks_per_second(stretches, hayasa)
+                both = cpu[pids[0]] + cpu[pids[1]]
+                base = cpu[pids[2]] + cpu[pids[3]]
+                figures.add(f"{level}: CPU, process + wineserver ({words}-label mover)", "%",
+                            both, base, "≤ 1.5×")
+                figures.add(f"  {level}: CPU, process", "%", cpu[pids[0]], cpu[pids[2]])
+                figures.add(f"  {level}: CPU, wineserver", "%", cpu[pids[1]], cpu[pids[3]])
+                figures.add(f"  {level}: switches/s, both", "", wakes[pids[0]] + wakes[pids[1]],
+                            wakes[pids[2]] + wakes[pids[3]])
+                figures.add(f"{level}: game time, ticks/s (vs the design's 100)", "", ticks,
+                            100.0, "100 ± 0.5")
+                desk.log(f"{level}: game {both:.1f} %, mover {base:.1f} %, "
+                         + (f"{ticks:.1f} ticks/s" if ticks else "no fall seen"))
+                mover.stop()
+            probe.close()
+            game.stop()
+
+        mode = (f"full: {reps} repetitions, {seconds:.0f} s windows" if full
+                else f"quick: {reps} repetition, {seconds:.0f} s windows; --full for the figures")
+        figures.print(f"Velmo for Windows under Wine ({mode}; baseline: a bare Win32 mover "
+                      "side by side)")
+        return 0
+    finally:
+        for prefix in prefixes:
+            prefix.close()
+        session.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,147 @@
+// The music's PulseAudio output against a private PulseAudio server with a
+// null sink: it renders whole blocks on its thread, the server takes them at
+// the pace of the sound, it stops cleanly, and without a server it does not
+// open. Skipped where PulseAudio is not installed.
+
+#include "mididevice/fluidsynth/PulseOutput.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempFolder.h"
+
+namespace velmo::mididevice::fluidsynth {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kRate = 44100.0;
+constexpr std::size_t kBlock = 1024;
+
+// A PulseAudio server of the test's own, on a socket in a temporary folder;
+// stopped by its process id.
+class PrivatePulse {
+  public:
+    PrivatePulse() {
+        const std::filesystem::path script =
+            folder_.write("default.pa",
+                          "load-module module-null-sink sink_name=test\n"
+                          "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
+                              socket().string() + "\nset-default-sink test\n");
+        const std::string runtime = folder_.path().string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("PULSE_RUNTIME_PATH", runtime.c_str(), 1);
+            ::setenv("PULSE_STATE_PATH", runtime.c_str(), 1);
+            ::setenv("HOME", runtime.c_str(), 1);
+            std::freopen("/dev/null", "w", stderr);
+            ::execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--exit-idle-time=-1",
+                     "--use-pid-file=no", "-n", "-F", script.c_str(), nullptr);
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && !std::filesystem::exists(socket()); ++i) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    ~PrivatePulse() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivatePulse(const PrivatePulse&) = delete;
+    PrivatePulse& operator=(const PrivatePulse&) = delete;
+
+    bool running() const { return pid_ > 0 && std::filesystem::exists(socket()); }
+    std::filesystem::path socket() const { return folder_.path() / "native"; }
+
+  private:
+    test::TempFolder folder_;
+    pid_t pid_ = -1;
+};
+
+bool pulseInstalled() {
+    return std::system("command -v pulseaudio >/dev/null 2>&1") == 0;
+}
+
+// What the output asked of its render function.
+struct Calls {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::size_t> frames;
+    std::chrono::steady_clock::time_point first;
+    std::chrono::steady_clock::time_point last;
+};
+
+TEST(PulseOutputTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
+    if (!pulseInstalled()) {
+        GTEST_SKIP() << "PulseAudio is not installed";
+    }
+    const PrivatePulse server;
+    ASSERT_TRUE(server.running()) << "the private PulseAudio server did not start";
+    ::setenv("PULSE_SERVER", ("unix:" + server.socket().string()).c_str(), 1);
+
+    Calls calls;
+    auto output =
+        PulseOutput::open("velmo-test", kRate, kBlock, [&calls](float* out, std::size_t frames) {
+            std::fill(out, out + frames * 2, 0.25F);
+            const std::lock_guard lock(calls.mutex);
+            const auto now = std::chrono::steady_clock::now();
+            if (calls.frames.empty()) {
+                calls.first = now;
+            }
+            calls.last = now;
+            calls.frames.push_back(frames);
+            calls.changed.notify_all();
+        });
+    ASSERT_NE(output, nullptr);
+    // Four blocks fill the server's buffer at once; every later block waits
+    // until the server has played one. Twenty blocks are some 0.4 s of
+    // sound beyond the first four.
+    constexpr std::size_t kWanted = 24;
+    {
+        std::unique_lock lock(calls.mutex);
+        ASSERT_TRUE(
+            calls.changed.wait_for(lock, 30s, [&calls] { return calls.frames.size() >= kWanted; }));
+    }
+    output.reset();
+    const std::lock_guard lock(calls.mutex);
+    const std::size_t rendered = calls.frames.size();
+    for (const std::size_t frames : calls.frames) {
+        EXPECT_EQ(frames, kBlock);
+    }
+    // Not ahead of the sound: the blocks beyond the server's buffer took at
+    // least most of their playing time (a loose bound; a busy machine only
+    // makes it longer).
+    const auto played = std::chrono::duration<double>(calls.last - calls.first).count();
+    const double beyondBuffer = static_cast<double>((rendered - 8) * kBlock) / kRate;
+    EXPECT_GT(played, beyondBuffer * 0.5) << rendered << " blocks in " << played << " s";
+    ::unsetenv("PULSE_SERVER");
+}
+
+TEST(PulseOutputTest, DoesNotOpenWithoutAServer) {
+    const test::TempFolder folder;
+    ::setenv("PULSE_SERVER", ("unix:" + (folder.path() / "none").string()).c_str(), 1);
+    const auto output = PulseOutput::open("velmo-test", kRate, kBlock, [](float*, std::size_t) {});
+    EXPECT_EQ(output, nullptr);
+    ::unsetenv("PULSE_SERVER");
+}
+
+}  // namespace
+}  // namespace velmo::mididevice::fluidsynth
