@@ -5,12 +5,13 @@
 #include "form/Element.h"
 #include "form/Label.h"
 #include "text/Text.h"
+#include "win32/CaptionCache.h"
 #include "win32/Win32FormView.h"
 
 namespace velmo::win32 {
 
 // Room around a label for the parts of italic glyphs that lean out of it.
-constexpr int kOverhangMargin = 8;
+constexpr int kOverhangMargin = CaptionCache::kMargin;
 
 inline bool intersects(const RECT& a, const RECT& b) {
     RECT common{};
@@ -22,7 +23,8 @@ inline RECT inflated(RECT rect, int by) {
     return rect;
 }
 
-// One element of a form view, its window, and what it is drawn with.
+// One element of a form view: its window when it is a real control, and
+// what it is drawn with.
 struct Win32FormView::ElementView : form::ElementObserver {
     ElementView(Win32FormView& form, form::Element& element, int id)
         : form(form), element(element), id(id) {}
@@ -44,14 +46,18 @@ struct Win32FormView::ElementView : form::ElementObserver {
                    ? static_cast<const form::Label*>(&element)
                    : nullptr;
     }
-    bool windowed() const { return element.kind() != form::ElementKind::Label; }
+    // A real control with a window of its own; the form draws the others.
+    bool windowed() const {
+        return element.kind() == form::ElementKind::TextBox ||
+               element.kind() == form::ElementKind::CommandButton;
+    }
 
     Win32FormView& form;
     form::Element& element;
     int id;
-    HWND hwnd = nullptr;
+    HWND hwnd = nullptr;  // a real control's window; null for what the form draws
     HFONT font = nullptr;
-    HBRUSH brush = nullptr;  // the background of a control, when it has one
+    HBRUSH brush = nullptr;  // its own background, when it has one
     RECT rect{};             // where it stands, client coordinates
     Text fittedCaption;      // the caption its font was last fitted to (keepInside)
     bool fitted = false;

@@ -38,48 +38,33 @@ void Win32FormView::buildElements() {
         const int id = kFirstControlId + static_cast<int>(elements_.size());
         auto view = std::make_unique<ElementView>(*this, *element, id);
         const form::Look& look = element->look();
-        const wchar_t* windowClass = kLabelClass;
-        DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-        DWORD exStyle = 0;
-        std::wstring text;
-        switch (element->kind()) {
-            case form::ElementKind::Label:
-                text = toWide(static_cast<form::Label*>(element)->caption());
-                break;
-            case form::ElementKind::TextBox:
-                windowClass = L"EDIT";
-                style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
-                exStyle = WS_EX_CLIENTEDGE;
-                text = toWide(static_cast<form::TextBox*>(element)->text());
-                break;
-            case form::ElementKind::CommandButton:
-                windowClass = L"BUTTON";
-                style |= WS_TABSTOP | BS_PUSHBUTTON;
-                text = toWide(static_cast<form::CommandButton*>(element)->caption());
-                break;
-            case form::ElementKind::PictureBox:
-                windowClass = kPictureClass;
-                break;
-        }
         if (look.backColour) {
             view->brush = CreateSolidBrush(colourRef(*look.backColour));
         }
-        view->hwnd =
-            CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, hwnd_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-        // Our own classes find their element through the user data; the
-        // controls' notifications name theirs by id.
-        SetWindowLongPtrW(view->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view.get()));
-        EnableWindow(view->hwnd, element->enabled() ? TRUE : FALSE);
-        elements_.push_back(std::move(view));
-    }
-    // The windowed elements cover every label, as windows cover windowless
-    // labels.
-    for (const auto& view : elements_) {
-        if (view->windowed()) {
-            SetWindowPos(view->hwnd, HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // Labels and pictures are drawn by the form itself; the text box is a
+        // real EDIT control (the input method works natively), the button a
+        // real BUTTON.
+        const wchar_t* windowClass = nullptr;
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP;
+        DWORD exStyle = 0;
+        std::wstring text;
+        if (element->kind() == form::ElementKind::TextBox) {
+            windowClass = L"EDIT";
+            style |= ES_LEFT | ES_AUTOHSCROLL;
+            exStyle = WS_EX_CLIENTEDGE;
+            text = toWide(static_cast<form::TextBox*>(element)->text());
+        } else if (element->kind() == form::ElementKind::CommandButton) {
+            windowClass = L"BUTTON";
+            style |= BS_PUSHBUTTON;
+            text = toWide(static_cast<form::CommandButton*>(element)->caption());
         }
+        if (windowClass != nullptr) {
+            view->hwnd = CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0,
+                                         hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                         instance, nullptr);
+            EnableWindow(view->hwnd, element->enabled() ? TRUE : FALSE);
+        }
+        elements_.push_back(std::move(view));
     }
     for (const auto& view : elements_) {
         view->element.setObserver(view.get());
@@ -97,8 +82,10 @@ void Win32FormView::scaleElements() {
         if (view->windowed()) {
             SendMessageW(view->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(view->font), FALSE);
         }
-        layout(*view);
-        ShowWindow(view->hwnd, view->element.visible() ? SW_SHOWNA : SW_HIDE);
+        layout(*view, true);
+        if (view->hwnd != nullptr) {
+            ShowWindow(view->hwnd, view->element.visible() ? SW_SHOWNA : SW_HIDE);
+        }
     }
 }
 
@@ -180,36 +167,72 @@ void Win32FormView::fitInside(ElementView& view) {
     view.measured = false;
 }
 
-void Win32FormView::layout(ElementView& view) {
+void Win32FormView::layout(ElementView& view, bool redraw) {
     const RECT old = view.rect;
     fitInside(view);
     view.rect = elementRect(view);
-    SetWindowPos(view.hwnd, nullptr, view.rect.left, view.rect.top,
-                 view.rect.right - view.rect.left, view.rect.bottom - view.rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-    if (view.label() != nullptr) {
-        invalidateLabelsAround(old);
-        invalidateLabelsAround(view.rect);
-    } else {
+    if (view.hwnd != nullptr) {
+        SetWindowPos(view.hwnd, nullptr, view.rect.left, view.rect.top,
+                     view.rect.right - view.rect.left, view.rect.bottom - view.rect.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         InvalidateRect(view.hwnd, nullptr, FALSE);
+        return;
+    }
+    // A move of less than a pixel, or to where it stands, repaints nothing.
+    if (view.element.visible() && (redraw || EqualRect(&old, &view.rect) == 0)) {
+        invalidateDrawn(old);
+        invalidateDrawn(view.rect);
     }
 }
 
-void Win32FormView::invalidateLabelsAround(const RECT& area) {
+void Win32FormView::invalidateDrawn(const RECT& area) {
     if (IsRectEmpty(&area) != 0) {
         return;
     }
+    // Italic glyphs lean out of their label's rectangle.
     const RECT wide = inflated(area, kOverhangMargin);
     InvalidateRect(hwnd_, &wide, FALSE);
-    for (const auto& other : elements_) {
-        if (other->label() != nullptr && intersects(inflated(other->rect, kOverhangMargin), wide)) {
-            InvalidateRect(other->hwnd, nullptr, FALSE);
+}
+
+Win32FormView::ElementView* Win32FormView::drawnElementAt(POINT point) const {
+    // Pictures stand above every label, and a later element above an
+    // earlier one.
+    for (const bool pictures : {true, false}) {
+        for (auto view = elements_.rbegin(); view != elements_.rend(); ++view) {
+            const ElementView& drawn = **view;
+            const bool picture = drawn.element.kind() == form::ElementKind::PictureBox;
+            if (drawn.hwnd == nullptr && picture == pictures && drawn.element.visible() &&
+                PtInRect(&drawn.rect, point) != 0) {
+                return view->get();
+            }
         }
     }
+    return nullptr;
+}
+
+int Win32FormView::accessibleCount() const {
+    return static_cast<int>(elements_.size());
+}
+
+AccessibleElement Win32FormView::accessibleElement(int index) const {
+    const ElementView& view = *elements_.at(static_cast<std::size_t>(index));
+    AccessibleElement answer;
+    if (const form::Label* label = view.label()) {
+        answer.name = toWide(label->caption());
+    }
+    answer.picture = view.element.kind() == form::ElementKind::PictureBox;
+    answer.visible = view.element.visible() && hwnd_ != nullptr && IsWindowVisible(hwnd_) != 0;
+    answer.enabled = view.element.enabled();
+    answer.window = view.hwnd;
+    answer.screen = view.rect;
+    if (hwnd_ != nullptr) {
+        MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&answer.screen), 2);
+    }
+    return answer;
 }
 
 void Win32FormView::elementChanged(ElementView& view, form::Property property) {
-    if (view.hwnd == nullptr) {
+    if (hwnd_ == nullptr) {
         return;
     }
     switch (property) {
@@ -219,8 +242,10 @@ void Win32FormView::elementChanged(ElementView& view, form::Property property) {
                 toWide(element.kind() == form::ElementKind::CommandButton
                            ? static_cast<const form::CommandButton&>(element).caption()
                            : static_cast<const form::Label&>(element).caption());
-            SetWindowTextW(view.hwnd, caption.c_str());
-            layout(view);
+            if (view.hwnd != nullptr) {
+                SetWindowTextW(view.hwnd, caption.c_str());
+            }
+            layout(view, true);
             break;
         }
         case form::Property::Text: {
@@ -236,19 +261,24 @@ void Win32FormView::elementChanged(ElementView& view, form::Property property) {
         }
         case form::Property::Left:
         case form::Property::Top:
-            layout(view);
+            layout(view, false);
             break;
         case form::Property::Visible:
-            ShowWindow(view.hwnd, view.element.visible() ? SW_SHOWNA : SW_HIDE);
-            if (view.label() != nullptr) {
-                invalidateLabelsAround(view.rect);
+            if (view.hwnd != nullptr) {
+                ShowWindow(view.hwnd, view.element.visible() ? SW_SHOWNA : SW_HIDE);
+            } else {
+                invalidateDrawn(view.rect);
             }
             break;
         case form::Property::Enabled:
-            EnableWindow(view.hwnd, view.element.enabled() ? TRUE : FALSE);
+            if (view.hwnd != nullptr) {
+                EnableWindow(view.hwnd, view.element.enabled() ? TRUE : FALSE);
+            }
             break;
         case form::Property::Focus:
-            SetFocus(view.hwnd);
+            if (view.hwnd != nullptr) {
+                SetFocus(view.hwnd);
+            }
             break;
     }
 }
@@ -306,43 +336,31 @@ bool Win32FormView::onSetCursor(HWND child, LPARAM lParam) {
     if (LOWORD(lParam) != HTCLIENT) {
         return false;
     }
-    for (const auto& view : elements_) {
-        if (view->hwnd == child && !view->element.look().pointer.empty()) {
-            SetCursor(images_.cursor(view->element.look().pointer));
-            return true;
+    const ElementView* under = nullptr;
+    if (child == hwnd_) {
+        POINT point{};
+        GetCursorPos(&point);
+        ScreenToClient(hwnd_, &point);
+        under = drawnElementAt(point);
+    } else {
+        for (const auto& view : elements_) {
+            if (view->hwnd == child) {
+                under = view.get();
+            }
         }
     }
-    return false;
+    if (under == nullptr || under->element.look().pointer.empty()) {
+        return false;
+    }
+    SetCursor(images_.cursor(under->element.look().pointer));
+    return true;
 }
 
-LRESULT Win32FormView::handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_PAINT:
-            if (view.label() != nullptr) {
-                paintLabel(view);
-            } else {
-                paintPicture(view);
-            }
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_LBUTTONDOWN:
-            if (attached_ && view.element.kind() == form::ElementKind::Label) {
-                static_cast<form::Label&>(view.element).click();
-            }
-            return 0;
-        default:
-            break;
+void Win32FormView::onClick(POINT point) {
+    ElementView* under = drawnElementAt(point);
+    if (attached_ && under != nullptr && under->element.kind() == form::ElementKind::Label) {
+        static_cast<form::Label&>(under->element).click();
     }
-    return DefWindowProcW(view.hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Win32FormView::childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* view = reinterpret_cast<ElementView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (view == nullptr || view->hwnd != hwnd) {
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return view->form.handleChild(*view, message, wParam, lParam);
 }
 
 }  // namespace velmo::win32

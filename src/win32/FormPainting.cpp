@@ -13,21 +13,20 @@ namespace velmo::win32 {
 
 void Win32FormView::paintScene(HDC dc, const RECT& area) {
     FillRect(dc, &area, backBrush_);
-    SetBkMode(dc, TRANSPARENT);
     for (const auto& view : elements_) {
         const form::Label* label = view->label();
         if (label == nullptr || !label->visible() || label->caption().empty() ||
             !intersects(inflated(view->rect, kOverhangMargin), area)) {
             continue;
         }
-        HGDIOBJ old = SelectObject(dc, view->font);
-        SetTextColor(dc, colourRef(label->look().foreColour));
-        const std::wstring caption = toWide(label->caption());
-        RECT rect = view->rect;
-        const UINT align = label->look().alignment == form::Alignment::Centre ? DT_CENTER : DT_LEFT;
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect,
-                  align | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-        SelectObject(dc, old);
+        captions_.draw(dc, view->rect, label->look().alignment == form::Alignment::Centre,
+                       toWide(label->caption()), view->font, colourRef(label->look().foreColour));
+    }
+    for (const auto& view : elements_) {
+        if (view->element.kind() == form::ElementKind::PictureBox && view->element.visible() &&
+            intersects(view->rect, area)) {
+            paintPicture(dc, *view);
+        }
     }
 }
 
@@ -35,29 +34,20 @@ void Win32FormView::paintForm() {
     paintBuffered(hwnd_, POINT{0, 0}, [this](HDC dc, const RECT& area) { paintScene(dc, area); });
 }
 
-void Win32FormView::paintLabel(ElementView& view) {
-    // The scene in this window's part of the form, in form coordinates.
-    paintBuffered(view.hwnd, POINT{view.rect.left, view.rect.top},
-                  [this](HDC dc, const RECT& area) { paintScene(dc, area); });
-}
-
-void Win32FormView::paintPicture(ElementView& view) {
-    paintBuffered(view.hwnd, POINT{0, 0}, [this, &view](HDC dc, const RECT& area) {
-        FillRect(dc, &area, view.brush != nullptr ? view.brush : backBrush_);
-        const Picture* picture = images_.picture(view.element.look().image);
-        if (picture == nullptr) {
-            return;
-        }
-        RECT client{};
-        GetClientRect(view.hwnd, &client);
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, picture->bitmap);
-        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        AlphaBlend(dc, 0, 0, client.right, client.bottom, source, 0, 0, picture->width,
-                   picture->height, blend);
-        SelectObject(source, old);
-        DeleteDC(source);
-    });
+void Win32FormView::paintPicture(HDC dc, const ElementView& view) {
+    FillRect(dc, &view.rect, view.brush != nullptr ? view.brush : backBrush_);
+    const Picture* picture = images_.picture(view.element.look().image);
+    if (picture == nullptr) {
+        return;
+    }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture->bitmap);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, view.rect.left, view.rect.top, view.rect.right - view.rect.left,
+               view.rect.bottom - view.rect.top, source, 0, 0, picture->width, picture->height,
+               blend);
+    SelectObject(source, old);
+    DeleteDC(source);
 }
 
 }  // namespace velmo::win32

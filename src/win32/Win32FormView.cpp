@@ -29,13 +29,6 @@ void Win32FormView::registerClasses(HINSTANCE instance) {
     windowClass.lpszClassName = kFormClass;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     RegisterClassExW(&windowClass);
-
-    windowClass.hIcon = nullptr;
-    windowClass.lpfnWndProc = childProc;
-    windowClass.lpszClassName = kLabelClass;
-    RegisterClassExW(&windowClass);
-    windowClass.lpszClassName = kPictureClass;
-    RegisterClassExW(&windowClass);
 }
 
 Win32FormView::Win32FormView(form::Window& window, ImageLibrary& images, MessageLoop& loop)
@@ -326,7 +319,23 @@ void Win32FormView::onClose() {
     DestroyWindow(hwnd_);
 }
 
+LRESULT Win32FormView::onGetObject(WPARAM wParam, LPARAM lParam) {
+    if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) {
+        return DefWindowProcW(hwnd_, WM_GETOBJECT, wParam, lParam);
+    }
+    if (accessible_ == nullptr) {
+        accessible_ = FormAccessible::create(hwnd_, *this);
+    }
+    return LresultFromObject(__uuidof(IAccessible), wParam, accessible_);
+}
+
 void Win32FormView::onDestroyed() {
+    if (accessible_ != nullptr) {
+        // Screen readers may still hold it: it answers that the form is gone.
+        accessible_->disconnect();
+        accessible_->Release();
+        accessible_ = nullptr;
+    }
     hwnd_ = nullptr;
     for (auto& view : elements_) {
         view->hwnd = nullptr;
@@ -362,6 +371,11 @@ LRESULT Win32FormView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             break;
+        case WM_LBUTTONDOWN:
+            onClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+            return 0;
+        case WM_GETOBJECT:
+            return onGetObject(wParam, lParam);
         case WM_MOVE:
             onMoved();
             return 0;

@@ -7,7 +7,9 @@
 
 #include "form/MenuKeys.h"
 #include "form/Window.h"
+#include "win32/CaptionCache.h"
 #include "win32/FontMapping.h"
+#include "win32/FormAccessibility.h"
 #include "win32/WindowsApi.h"
 
 namespace velmo::win32 {
@@ -22,14 +24,19 @@ class MessageLoop;
 // smaller), under a native menu bar (HMENU) built from the model's menu
 // tree, with its Ctrl+letter shortcuts.
 //
-// One child window per element, in declaration order: labels are windows
-// of their own class whose text is the caption (so the window tree shows
-// it); each paints the form as it looks in its rectangle, background and
-// every label beneath, so that labels are transparent and overlap as
-// windowless labels do. The text box is a real EDIT control (the input
-// method works natively and only committed text reaches it), the command
-// button a real BUTTON, the picture boxes windows that draw the artwork.
-// The windowed elements stay above every label.
+// One play surface: the form window draws its labels and pictures itself,
+// in declaration order over its background (labels are transparent and
+// overlap as windowless labels do; pictures stand above every label). Each
+// caption is rendered once per caption, font and colour into a cached
+// bitmap, and a label that moves by a whole pixel or changes repaints only
+// its old and new rectangles (with room for italic overhang). The text box
+// is a real EDIT control (the input method works natively and only
+// committed text reaches it), the command button a real BUTTON. The drawn
+// elements answer as the child windows did: screen readers find them
+// through the window's IAccessible (WM_GETOBJECT; each element a child with
+// its caption as name and its screen rectangle as location), the pointer
+// over them is theirs (WM_SETCURSOR by hit-test), and a click on a label
+// reaches its model.
 //
 // Every model write reaches its window; every control event is forwarded to
 // its model. Key preview: each key press addressed to this window or a
@@ -49,7 +56,7 @@ class MessageLoop;
 // anyone else's resize is refused (only minimising changes it).
 //
 // The models must outlive the view, or the view must be detached first.
-class Win32FormView : private form::Window::Observer {
+class Win32FormView : private form::Window::Observer, private AccessibleElements {
   public:
     Win32FormView(form::Window& window, ImageLibrary& images, MessageLoop& loop);
     ~Win32FormView() override;
@@ -65,7 +72,8 @@ class Win32FormView : private form::Window::Observer {
     // Restores and activates a window already on screen.
     void bringToFront();
 
-    // The child window of an element of this window, or null.
+    // The window of an element that is a real control (the text box, the
+    // button), or null: the form draws labels and pictures itself.
     HWND childFor(const form::Element& element) const;
     // Pixels per twip of the client area now (1/15 at 96 DPI).
     double pixelsPerTwip() const { return scale_ / 15.0; }
@@ -76,16 +84,13 @@ class Win32FormView : private form::Window::Observer {
     // Runs after the player closed the window and it is gone.
     std::function<void()> onClosed;
 
-    // Window classes of the element windows.
+    // The window class of the form windows.
     static constexpr const wchar_t* kFormClass = L"VelmoForm";
-    static constexpr const wchar_t* kLabelClass = L"VelmoLabel";
-    static constexpr const wchar_t* kPictureClass = L"VelmoPicture";
 
   private:
     struct ElementView;
 
     static LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void registerClasses(HINSTANCE instance);
 
     // The top-level window (Win32FormView.cpp).
@@ -109,7 +114,9 @@ class Win32FormView : private form::Window::Observer {
     // Fonts, sizes and positions of the elements at the current scale.
     void scaleElements();
     void elementChanged(ElementView& view, form::Property property);
-    void layout(ElementView& view);
+    // Places an element where its model puts it; `redraw` repaints a drawn
+    // one even where it has not moved (its caption changed).
+    void layout(ElementView& view, bool redraw);
     // A label kept inside the client area gets the largest font, up to its
     // design size, at which its caption fits the client area's width.
     void fitInside(ElementView& view);
@@ -117,8 +124,16 @@ class Win32FormView : private form::Window::Observer {
     // glyphs; the height is the font's line height even when it is empty.
     SIZE captionSize(HFONT font, const std::wstring& caption, bool italic);
     RECT elementRect(ElementView& view);
-    void invalidateLabelsAround(const RECT& area);
-    LRESULT handleChild(ElementView& view, UINT message, WPARAM wParam, LPARAM lParam);
+    // Repaints what the form draws in `area`, with room for italic overhang.
+    void invalidateDrawn(const RECT& area);
+    // The topmost visible label or picture at a point of the client area.
+    ElementView* drawnElementAt(POINT point) const;
+    // A click of the left button on the form at `point`.
+    void onClick(POINT point);
+    // LRESULT of WM_GETOBJECT: the client area's accessible object.
+    LRESULT onGetObject(WPARAM wParam, LPARAM lParam);
+    int accessibleCount() const override;
+    AccessibleElement accessibleElement(int index) const override;
     // A notification of an element's control (WM_COMMAND).
     void onControlCommand(ElementView& view, UINT code);
     LRESULT onControlColour(HDC dc, HWND control);
@@ -126,10 +141,10 @@ class Win32FormView : private form::Window::Observer {
 
     // Painting (FormPainting.cpp).
     void paintForm();
-    void paintLabel(ElementView& view);
-    void paintPicture(ElementView& view);
-    // Draws the form's background and every visible label that meets `area`
-    // (client coordinates) onto `dc`, whose origin is the client's.
+    void paintPicture(HDC dc, const ElementView& view);
+    // Draws the form's background and every visible label and picture that
+    // meets `area` (client coordinates) onto `dc`, whose origin is the
+    // client's.
     void paintScene(HDC dc, const RECT& area);
 
     form::Window& window_;
@@ -146,6 +161,8 @@ class Win32FormView : private form::Window::Observer {
     double scale_ = 1.0;  // pixels of the client area per pixel at 96 DPI
     int dpi_ = 96;
     std::vector<std::unique_ptr<ElementView>> elements_;
+    CaptionCache captions_;
+    FormAccessible* accessible_ = nullptr;  // made at the first WM_GETOBJECT
     int filterId_ = 0;
     bool attached_ = true;
     bool positionWritten_ = false;  // the model placed the window since the view was built

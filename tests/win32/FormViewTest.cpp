@@ -1,14 +1,16 @@
 // The Win32 form view on a small window model, under Wine on a private X
-// server: every model write reaches its child window, the controls' events
-// reach the models, the menu keys are decided before key preview and the
-// focused control, and the menu's shortcuts win over the input box's own
-// keys.
+// server: every model write reaches what the window shows (the labels it
+// draws, read as a screen reader reads them; the controls' windows), a
+// label that moves repaints only where it was and where it is, the
+// controls' events and clicks on labels reach the models, the menu keys are decided before key
+// preview and the focused control, and the menu's shortcuts win over the input box's own keys.
 
 #include "win32/WindowsApi.h"
 
 #include <gtest/gtest.h>
 
 #include <imm.h>
+#include <oleacc.h>
 
 #include <string>
 #include <vector>
@@ -33,16 +35,63 @@ std::wstring textOf(HWND window) {
     return text;
 }
 
-RECT clientRectOf(HWND child) {
-    RECT rect{};
-    GetWindowRect(child, &rect);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+// A label or picture the form draws, as a screen reader reads it through
+// the form's accessible object: child `id` is the element at place id - 1
+// in declaration order.
+struct Drawn {
+    std::wstring name;
+    RECT rect{};  // client coordinates
+    bool visible = false;
+    long role = 0;
+    bool control = false;  // a real control, which answers for itself
+};
+
+Drawn readDrawn(HWND form, long id) {
+    Drawn drawn;
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(form, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        ADD_FAILURE() << "the form has no accessible object";
+        return drawn;
+    }
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    IDispatch* dispatch = nullptr;
+    drawn.control = object->get_accChild(child, &dispatch) == S_OK && dispatch != nullptr;
+    if (dispatch != nullptr) {
+        dispatch->Release();
+    }
+    BSTR name = nullptr;
+    if (object->get_accName(child, &name) == S_OK && name != nullptr) {
+        drawn.name.assign(name, SysStringLen(name));
+    }
+    SysFreeString(name);
+    VARIANT value;
+    VariantInit(&value);
+    object->get_accRole(child, &value);
+    drawn.role = value.vt == VT_I4 ? value.lVal : 0;
+    VariantInit(&value);
+    object->get_accState(child, &value);
+    drawn.visible = value.vt == VT_I4 && (value.lVal & STATE_SYSTEM_INVISIBLE) == 0;
+    long left = 0;
+    long top = 0;
+    long width = 0;
+    long height = 0;
+    object->accLocation(&left, &top, &width, &height, child);
+    drawn.rect = RECT{left, top, left + width, top + height};
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&drawn.rect), 2);
+    object->Release();
+    return drawn;
 }
 
 class FormViewTest : public ::testing::Test {
   protected:
     FormViewTest() {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         menu.add(endg);
         window.addMenu(menu);
         menu.setAccessLetter('M');
@@ -65,7 +114,16 @@ class FormViewTest : public ::testing::Test {
         loop.runPending();
     }
 
+    ~FormViewTest() override {
+        view.reset();
+        CoUninitialize();
+    }
+    FormViewTest(const FormViewTest&) = delete;
+    FormViewTest& operator=(const FormViewTest&) = delete;
+
     HWND child(const form::Element& element) const { return view->childFor(element); }
+    // The label teki, the form's first element, as a screen reader reads it.
+    Drawn tekiRead() const { return readDrawn(view->hwnd(), 1); }
 
     // Presses a key on the focused window as the keyboard would, with the
     // given modifiers held, and lets the loop handle it.
@@ -111,24 +169,31 @@ class FormViewTest : public ::testing::Test {
     std::vector<std::string> log;
 };
 
-TEST_F(FormViewTest, EachElementIsAChildWindowThatFollowsItsModel) {
+TEST_F(FormViewTest, EachElementFollowsItsModel) {
     RECT client{};
     GetClientRect(view->hwnd(), &client);
     EXPECT_EQ(client.right, 732);
     EXPECT_EQ(client.bottom, 620);
-    EXPECT_EQ(textOf(child(teki)), L"あいう");
-    EXPECT_EQ(clientRectOf(child(teki)).left, 100);
-    EXPECT_EQ(clientRectOf(child(teki)).top, 20);
+    // The label is drawn by the form: no window of its own, a static text
+    // to screen readers with its caption and place.
+    EXPECT_EQ(child(teki), nullptr);
+    EXPECT_EQ(tekiRead().name, L"あいう");
+    EXPECT_EQ(tekiRead().role, ROLE_SYSTEM_STATICTEXT);
+    EXPECT_TRUE(tekiRead().visible);
+    EXPECT_EQ(tekiRead().rect.left, 100);
+    EXPECT_EQ(tekiRead().rect.top, 20);
+    EXPECT_FALSE(tekiRead().control);
+    EXPECT_TRUE(readDrawn(view->hwnd(), 3).control);  // the button speaks for itself
     EXPECT_EQ(textOf(child(hozon)), L"保存する");
 
-    // Writes of the model, each with what its window must show afterwards.
+    // Writes of the model, each with what the window must show afterwards.
     teki.setCaption(u"ねこ");
-    EXPECT_EQ(textOf(child(teki)), L"ねこ");
-    teki.setTop(315);  // whole twips are kept; the window takes the nearest pixel
-    EXPECT_EQ(clientRectOf(child(teki)).top, 21);
+    EXPECT_EQ(tekiRead().name, L"ねこ");
+    teki.setTop(315);  // whole twips are kept; the label takes the nearest pixel
+    EXPECT_EQ(tekiRead().rect.top, 21);
     EXPECT_EQ(teki.top(), 315);
     teki.setVisible(false);
-    EXPECT_EQ(IsWindowVisible(child(teki)), FALSE);
+    EXPECT_FALSE(tekiRead().visible);
     jiki.setText(u"かな");
     EXPECT_EQ(textOf(child(jiki)), L"かな");
     jiki.setEnabled(false);
@@ -224,12 +289,12 @@ TEST_F(FormViewTest, ACaptionKeptInsideMovesLeftThenShrinksToTheClientWidth) {
     wide.load();
     wideView.show();
     loop.runPending();
-    const RECT small = clientRectOf(wideView.childFor(ouen));
+    const RECT small = readDrawn(wideView.hwnd(), 1).rect;
     EXPECT_EQ(small.right, 732);  // moved left just enough
     EXPECT_LT(small.left, 666);
 
     ouen.setCaption(u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴ");  // wider than the window at 48 pt
-    const RECT shrunk = clientRectOf(wideView.childFor(ouen));
+    const RECT shrunk = readDrawn(wideView.hwnd(), 1).rect;
     EXPECT_GE(shrunk.left, 0);
     EXPECT_EQ(shrunk.right, 732);
     // The largest size that fits, not much smaller.
@@ -261,8 +326,36 @@ TEST_F(FormViewTest, TheWindowsKeepTheirSizeWhoeverAsksForAnother) {
     EXPECT_EQ(GetWindowLongPtrW(view->hwnd(), GWL_STYLE) & WS_THICKFRAME, 0);
 }
 
+TEST_F(FormViewTest, AMovingLabelRepaintsOnlyWhereItWasAndWhereItIs) {
+    UpdateWindow(view->hwnd());
+    const RECT before = tekiRead().rect;
+    // Less than a pixel: nothing to repaint.
+    teki.setTop(teki.top() + 5);
+    EXPECT_EQ(GetUpdateRect(view->hwnd(), nullptr, FALSE), FALSE);
+    // A whole pixel down: the old and new rectangles, with room for italic
+    // overhang, and nothing else.
+    teki.setTop(teki.top() + 15);
+    const RECT after = tekiRead().rect;
+    EXPECT_EQ(after.top, before.top + 1);
+    RECT expected{};
+    UnionRect(&expected, &before, &after);
+    InflateRect(&expected, 8, 8);
+    RECT update{};
+    ASSERT_NE(GetUpdateRect(view->hwnd(), &update, FALSE), FALSE);
+    RECT outside{};
+    SubtractRect(&outside, &update, &expected);
+    EXPECT_NE(IsRectEmpty(&outside), FALSE);
+    EXPECT_LT(update.bottom - update.top, 100);
+}
+
 TEST_F(FormViewTest, ClicksReachTheirModels) {
-    SendMessageW(child(teki), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    const RECT label = tekiRead().rect;
+    // Beside the label: nothing; on it: its Click.
+    SendMessageW(view->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(label.left - 3, label.top + 2));
+    EXPECT_TRUE(log.empty());
+    SendMessageW(view->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(label.left + 2, label.top + 2));
     EXPECT_EQ(log, (std::vector<std::string>{"click teki"}));
     bool clicked = false;
     hozon.onClick = [&clicked] { clicked = true; };

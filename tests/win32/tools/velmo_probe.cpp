@@ -1,7 +1,9 @@
 // Reads Velmo's windows for the whole-program tests, as a screen reader
-// would: the main window's position and client size, and each child
-// window's class, state, rectangle and text (a label's caption, the input
-// box's text, the button's caption). Answers in UTF-8, one line a window.
+// would: the main window's position and client size, each real control's
+// class, state, rectangle and text (the input box's text, the button's
+// caption), and the labels and pictures the window draws itself through its
+// accessible object (IAccessible: each a child with its caption as name and
+// its screen rectangle as location). Answers in UTF-8, one line an element.
 //
 //   velmo_probe.exe dump      prints the windows once
 //   velmo_probe.exe serve     answers "dump" lines from standard input until
@@ -11,9 +13,14 @@
 // each top-level window of the game's classes, then "child CLASS VISIBLE
 // ENABLED FOCUSED LEFT TOP WIDTH HEIGHT TEXT" for its children (client
 // coordinates of the main window, screen coordinates for the rest), then
-// "end".
+// "end". A drawn element's ID is 99 + its child id (100 + its place in
+// declaration order, as the controls' ids are); its CLASS is VelmoLabel for
+// text and VelmoPicture for artwork; a hidden one is listed without its
+// text and place (zeros).
 
 #include "win32/WindowsApi.h"
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <iostream>
@@ -75,6 +82,101 @@ BOOL CALLBACK addChild(HWND window, LPARAM data) {
     return TRUE;
 }
 
+// What a child of the form is; it stays so while the form lives.
+enum class Kind { Control, Label, Picture };
+
+// A form's accessible object and its children's kinds, kept between dumps:
+// every call crosses into the game's process, and a dump must stay quick
+// beside the falling words.
+struct DrawnCache {
+    HWND top = nullptr;
+    IAccessible* form = nullptr;
+    std::vector<Kind> kinds;
+};
+
+DrawnCache& cacheFor(HWND top) {
+    static std::vector<DrawnCache> caches;
+    for (DrawnCache& cache : caches) {
+        if (cache.top == top) {
+            return cache;
+        }
+    }
+    DrawnCache& cache = caches.emplace_back();
+    cache.top = top;
+    if (FAILED(AccessibleObjectFromWindow(top, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&cache.form)))) {
+        cache.form = nullptr;
+        return cache;
+    }
+    long count = 0;
+    cache.form->get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id) {
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = id;
+        VARIANT role;
+        VariantInit(&role);
+        cache.form->get_accRole(child, &role);
+        const long value = role.vt == VT_I4 ? role.lVal : 0;
+        cache.kinds.push_back(value == ROLE_SYSTEM_GRAPHIC      ? Kind::Picture
+                              : value == ROLE_SYSTEM_STATICTEXT ? Kind::Label
+                                                                : Kind::Control);
+        VariantClear(&role);
+    }
+    return cache;
+}
+
+// The labels and pictures the form draws, read through its accessible
+// object (the real controls are listed as windows). A hidden one is listed
+// without its caption and place.
+void dumpDrawn(HWND top) {
+    const DrawnCache& cache = cacheFor(top);
+    if (cache.form == nullptr) {
+        return;
+    }
+    IAccessible* form = cache.form;
+    for (std::size_t index = 0; index < cache.kinds.size(); ++index) {
+        const Kind kind = cache.kinds[index];
+        if (kind == Kind::Control) {
+            continue;
+        }
+        const long id = static_cast<long>(index) + 1;
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = id;
+        VARIANT state;
+        VariantInit(&state);
+        if (FAILED(form->get_accState(child, &state))) {
+            return;  // the form is gone
+        }
+        const long bits = state.vt == VT_I4 ? state.lVal : 0;
+        const bool visible = (bits & STATE_SYSTEM_INVISIBLE) == 0;
+        long left = 0;
+        long upper = 0;
+        long width = 0;
+        long height = 0;
+        std::wstring caption;
+        POINT corner{0, 0};
+        if (visible) {
+            form->accLocation(&left, &upper, &width, &height, child);
+            corner = POINT{left, upper};
+            ScreenToClient(top, &corner);
+            BSTR name = nullptr;
+            if (form->get_accName(child, &name) == S_OK && name != nullptr) {
+                caption.assign(name, SysStringLen(name));
+            }
+            SysFreeString(name);
+        }
+        std::printf("child %ld %s %d %d 0 %ld %ld %ld %ld %s\n", 99 + id,
+                    kind == Kind::Picture ? "VelmoPicture" : "VelmoLabel", visible ? 1 : 0,
+                    (bits & STATE_SYSTEM_UNAVAILABLE) != 0 ? 0 : 1, corner.x, corner.y, width,
+                    height, utf8(caption).c_str());
+    }
+}
+
 void dump() {
     Listing listing;
     EnumWindows(addTop, reinterpret_cast<LPARAM>(&listing));
@@ -102,6 +204,7 @@ void dump() {
                         corner.x, corner.y, rect.right - rect.left, rect.bottom - rect.top,
                         utf8(textOf(child)).c_str());
         }
+        dumpDrawn(top);
     }
     std::printf("end\n");
     std::fflush(stdout);
@@ -110,6 +213,7 @@ void dump() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const std::string command = argc > 1 ? argv[1] : "dump";
     if (command == "dump") {
         dump();
