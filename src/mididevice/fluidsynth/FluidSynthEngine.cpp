@@ -25,10 +25,14 @@ namespace {
 
 constexpr int kAlsaPeriods = 4;
 constexpr int kPolyphony = 64;
-// Frames the rendering thread synthesizes for each hold of the mutex.
-constexpr std::size_t kAheadFrames = 4096;
-// The rendering thread's niceness: the game's own threads come first.
-constexpr int kRendererNice = 19;
+// Frames the rendering thread synthesizes for each hold of the song's mutex
+// (a tenth of a millisecond): should the output have caught up, it never
+// waits longer than that.
+constexpr std::size_t kAheadFrames = 512;
+// The rendering thread's niceness: the game's own threads come first. It
+// holds no lock the game's thread waits for; should it fall behind, the
+// output synthesizes the next part itself.
+constexpr int kRendererNice = 10;
 
 void dropFluidMessage(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
@@ -152,7 +156,10 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::create(const Config& config)
 FluidSynthEngine::~FluidSynthEngine() {
     {
         const std::lock_guard lock(mutex_);
-        rendered_.reset();  // ends the rendering thread
+        if (rendered_ != nullptr) {
+            rendered_->abandon();  // ends the rendering thread
+            rendered_.reset();
+        }
     }
     stopRenderer();
     // The output's thread takes the mutex for each block: stop it unlocked.
@@ -199,7 +206,10 @@ std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int
         {
             const std::lock_guard lock(mutex_);
             // The synthesizer is this song's alone from now on.
-            rendered_.reset();
+            if (rendered_ != nullptr) {
+                rendered_->abandon();
+                rendered_.reset();
+            }
             if (!ensureSynth()) {
                 return nullptr;
             }
@@ -208,22 +218,28 @@ std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int
         return FluidPlayback::create(*this, std::move(bytes), endTick, duration, std::move(clock));
     }
     std::shared_ptr<RenderedSong> song;
+    fluid_synth_t* synth = nullptr;
     bool fresh = false;
     {
         const std::lock_guard lock(mutex_);
         if (rendered_ == nullptr || rendered_->bytes() != bytes) {
+            if (rendered_ != nullptr) {
+                rendered_->abandon();
+            }
             if (!ensureSynth()) {
+                rendered_.reset();
                 return nullptr;
             }
             rendered_ = std::make_shared<RenderedSong>(std::move(bytes), endTick, duration);
             fresh = true;
         }
         song = rendered_;
+        synth = synth_;
     }
     if (fresh) {
-        // The thread of an earlier song sees it replaced and ends.
+        // The thread of an earlier song sees it abandoned and ends.
         stopRenderer();
-        renderer_ = std::thread([this, song] { renderAhead(song); });
+        renderer_ = std::thread([this, song, synth] { renderAhead(song, synth); });
     }
     return std::make_unique<RenderedPlayback>(*this, std::move(song), duration, std::move(clock));
 }
@@ -234,26 +250,25 @@ void FluidSynthEngine::stopRenderer() {
     }
 }
 
-void FluidSynthEngine::renderAhead(const std::shared_ptr<RenderedSong>& song) {
+void FluidSynthEngine::renderAhead(const std::shared_ptr<RenderedSong>& song,
+                                   fluid_synth_t* synth) {
     // This thread alone: on Linux each thread has a niceness of its own.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kRendererNice);
-    for (;;) {
+    while (!song->complete()) {
+        if (song->abandoned()) {
+            // Its player goes while the synthesizer is still there.
+            song->finish(synth);
+            return;
+        }
+        song->renderTo(synth, song->renderedFrames() + kAheadFrames);
+    }
+    {
         const std::lock_guard lock(mutex_);
-        if (synth_ == nullptr) {
-            return;
+        if (rendered_ != song || synth_ != synth) {
+            return;  // another song has the synthesizer now
         }
-        if (rendered_ != song) {
-            // Replaced, or the engine is going: its player goes while the
-            // synthesizer is still there and no block renders.
-            song->finish(synth_);
-            return;
-        }
-        if (song->complete()) {
-            delete_fluid_synth(synth_);
-            synth_ = nullptr;
-            break;
-        }
-        song->renderTo(synth_, song->renderedFrames() + kAheadFrames);
+        delete_fluid_synth(synth_);
+        synth_ = nullptr;
     }
     // The soundfont's samples were freed in many pieces: give the pages back.
     malloc_trim(0);

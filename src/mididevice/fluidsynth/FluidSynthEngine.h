@@ -69,9 +69,9 @@ class FluidSynthEngine final : public SynthEngine {
     bool produce(float* out, std::size_t frames);
     // With the mutex held: makes the synthesizer again if it was released.
     bool ensureSynth();
-    // The rendering thread: synthesizes `song` into memory, then releases
-    // the synthesizer unless another song has been opened meanwhile.
-    void renderAhead(const std::shared_ptr<RenderedSong>& song);
+    // The rendering thread: synthesizes `song` into memory with `synth`,
+    // then releases the synthesizer unless another song has it meanwhile.
+    void renderAhead(const std::shared_ptr<RenderedSong>& song, fluid_synth_t* synth);
     void stopRenderer();
 
     std::mutex mutex_;

@@ -36,10 +36,9 @@ RenderedSong::RenderedSong(std::string bytes, std::int64_t endTick,
                            std::chrono::microseconds duration)
     : bytes_(std::move(bytes)),
       endTick_(endTick),
-      capacityFrames_(framesOf(duration) + kTailFrames + kSlackFrames) {
-    // Address space only: pages are resident as they are written.
-    samples_.reserve(capacityFrames_ * kChannels);
-}
+      capacityFrames_(framesOf(duration) + kTailFrames + kSlackFrames),
+      // Left uninitialized: pages become resident only as they are written.
+      samples_(new std::int16_t[capacityFrames_ * kChannels]) {}
 
 RenderedSong::~RenderedSong() {
     if (player_ != nullptr) {
@@ -48,50 +47,66 @@ RenderedSong::~RenderedSong() {
     }
 }
 
+std::optional<std::size_t> RenderedSong::endFrame() const {
+    const std::size_t end = endFrame_;
+    return end == kUnknown ? std::nullopt : std::optional<std::size_t>(end);
+}
+
+bool RenderedSong::startPlayer(fluid_synth_t* synth) {
+    player_ = new_fluid_player(synth);
+    return player_ != nullptr &&
+           fluid_player_add_mem(player_, bytes_.data(), bytes_.size()) == FLUID_OK &&
+           fluid_player_play(player_) == FLUID_OK;
+}
+
 bool RenderedSong::renderTo(fluid_synth_t* synth, std::size_t frames) {
+    const std::lock_guard lock(synthMutex_);
     if (complete_) {
-        return true;
+        return !failed_;
     }
-    if (player_ == nullptr) {
-        player_ = new_fluid_player(synth);
-        if (player_ == nullptr ||
-            fluid_player_add_mem(player_, bytes_.data(), bytes_.size()) != FLUID_OK ||
-            fluid_player_play(player_) != FLUID_OK) {
-            failed_ = true;
-            finish(synth);
-            return false;
-        }
+    if (player_ == nullptr && !startPlayer(synth)) {
+        failed_ = true;
+        finishLocked(synth);
+        return false;
     }
     float piece[kPieceFrames * kChannels];
-    while (!complete_ && renderedFrames() < frames) {
-        const std::size_t count = std::min(kPieceFrames, capacityFrames_ - renderedFrames());
+    while (!complete_ && frames_ < frames) {
+        const std::size_t done = frames_;
+        const std::size_t count = std::min(kPieceFrames, capacityFrames_ - done);
         // Reverb and chorus are mixed in.
         if (fluid_synth_write_float(synth, static_cast<int>(count), piece, 0, 2, piece, 1, 2) !=
             FLUID_OK) {
             failed_ = true;
-            finish(synth);
+            finishLocked(synth);
             return false;
         }
+        std::int16_t* out = samples_.get() + done * kChannels;
         for (std::size_t i = 0; i < count * kChannels; ++i) {
-            samples_.push_back(static_cast<std::int16_t>(
-                std::lround(std::clamp(piece[i], -1.0F, 1.0F) * kFullScale)));
+            out[i] = static_cast<std::int16_t>(
+                std::lround(std::clamp(piece[i], -1.0F, 1.0F) * kFullScale));
         }
-        if (!endFrame_) {
+        frames_ = done + count;
+        if (endFrame_ == kUnknown) {
             if (fluid_player_get_current_tick(player_) >= endTick_) {
-                endFrame_ = renderedFrames();
+                endFrame_ = frames_.load();
             } else if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
                 failed_ = true;  // done without reaching the end: it did not load
             }
         }
-        if (failed_ || (endFrame_ && renderedFrames() >= *endFrame_ + kTailFrames) ||
-            renderedFrames() >= capacityFrames_) {
-            finish(synth);
+        if (failed_ || (endFrame_ != kUnknown && frames_ >= endFrame_ + kTailFrames) ||
+            frames_ >= capacityFrames_) {
+            finishLocked(synth);
         }
     }
     return !failed_;
 }
 
 void RenderedSong::finish(fluid_synth_t* synth) {
+    const std::lock_guard lock(synthMutex_);
+    finishLocked(synth);
+}
+
+void RenderedSong::finishLocked(fluid_synth_t* synth) {
     if (player_ != nullptr) {
         fluid_player_stop(player_);
         delete_fluid_player(player_);
@@ -99,16 +114,16 @@ void RenderedSong::finish(fluid_synth_t* synth) {
         // A deleted player leaves its notes held.
         fluid_synth_all_sounds_off(synth, -1);
     }
-    if (!endFrame_) {
-        endFrame_ = renderedFrames();
+    if (endFrame_ == kUnknown) {
+        endFrame_ = frames_.load();
     }
     complete_ = true;
 }
 
 void RenderedSong::copy(std::size_t from, float* out, std::size_t frames) const {
-    const std::size_t have =
-        renderedFrames() > from ? std::min(frames, renderedFrames() - from) : 0;
-    const std::int16_t* in = samples_.data() + from * kChannels;
+    const std::size_t rendered = frames_;
+    const std::size_t have = rendered > from ? std::min(frames, rendered - from) : 0;
+    const std::int16_t* in = samples_.get() + from * kChannels;
     for (std::size_t i = 0; i < have * kChannels; ++i) {
         out[i] = static_cast<float>(in[i]) / kFullScale;
     }
@@ -163,7 +178,7 @@ void RenderedPlayback::produce(fluid_synth_t* synth, float* out, std::size_t fra
         return;
     }
     // Caught up with the rendering thread: synthesize the next part here.
-    if (!song_->complete() && synth != nullptr) {
+    if (!song_->complete() && synth != nullptr && song_->renderedFrames() < position_ + frames) {
         song_->renderTo(synth, position_ + frames);
     }
     song_->copy(position_, out, frames);

@@ -2,10 +2,12 @@
 
 #include <fluidsynth/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +23,10 @@ class FluidSynthEngine;
 // into memory as 16-bit stereo frames: looping it costs a copy, not a
 // synthesis. It renders on a player of its own on the engine's synthesizer,
 // a piece at a time, ahead of what is heard (FluidSynthEngine renders it on a
-// low-priority thread, and the output renders the next piece itself when it
-// catches up). Every call but the constructor holds the engine's mutex.
+// thread of its own, and the output renders the next piece itself when it
+// catches up). The synthesis holds a mutex of the song's own, not the
+// engine's: the game's commands never wait for it, and the output only when
+// it has caught up.
 class RenderedSong {
   public:
     // `bytes` is a checked MIDI file whose last event lies at `endTick` and
@@ -36,30 +40,41 @@ class RenderedSong {
     // Synthesizes on with `synth` until `frames` are in memory or the song
     // is complete. False when the synthesizer refuses the song's player.
     bool renderTo(fluid_synth_t* synth, std::size_t frames);
+    // Asks the rendering to stop: the song is no longer wanted.
+    void abandon() { abandoned_ = true; }
+    bool abandoned() const { return abandoned_; }
+    // Drops the player, so that the song is complete with what is in memory.
+    void finish(fluid_synth_t* synth);
     // True once every frame is in memory (or the song failed): its player
     // is gone and the synthesizer is no longer needed for it.
     bool complete() const { return complete_; }
     // True when the player could not load the song after all.
     bool failed() const { return failed_; }
     // The frame at which the song's last event has played, once known.
-    std::optional<std::size_t> endFrame() const { return endFrame_; }
-    std::size_t renderedFrames() const { return samples_.size() / 2; }
+    std::optional<std::size_t> endFrame() const;
+    std::size_t renderedFrames() const { return frames_; }
     // Interleaved stereo frames from `from` on; silence past what is in memory.
     void copy(std::size_t from, float* out, std::size_t frames) const;
 
-    // Drops the player, so that the song is complete with what is in
-    // memory; also for a song given up half-rendered.
-    void finish(fluid_synth_t* synth);
-
   private:
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    // Both with `synthMutex_` held.
+    void finishLocked(fluid_synth_t* synth);
+    bool startPlayer(fluid_synth_t* synth);
+
     std::string bytes_;
     std::int64_t endTick_;
     std::size_t capacityFrames_;
+    // Written by one renderer at a time, under `synthMutex_`, and read up to
+    // `frames_` by the output without it: never reallocated.
+    std::unique_ptr<std::int16_t[]> samples_;
+    std::mutex synthMutex_;
     fluid_player_t* player_ = nullptr;
-    std::vector<std::int16_t> samples_;
-    std::optional<std::size_t> endFrame_;
-    bool complete_ = false;
-    bool failed_ = false;
+    std::atomic<std::size_t> frames_{0};
+    std::atomic<std::size_t> endFrame_{kUnknown};
+    std::atomic<bool> complete_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> abandoned_{false};
 };
 
 // One opened song heard from its RenderedSong: the position is the frame the
