@@ -53,9 +53,9 @@ windows=(
 )
 web=(
     # Emscripten (on clang 14) for the browser edition, and Chromium with its
-    # driver to run its tests headless, driven from Node.js by the npm
-    # packages that package-lock.json pins
-    emscripten chromium chromium-driver nodejs
+    # driver and Firefox ESR to run its tests headless, driven from Node.js by
+    # the npm packages that package-lock.json pins
+    emscripten chromium chromium-driver firefox-esr nodejs
 )
 
 groups=("$@")

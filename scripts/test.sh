@@ -12,8 +12,8 @@
 # optimised (preset `bench`) and runs each once, and cross-builds the
 # Windows edition (preset `windows`) and runs its unit, view and
 # whole-program tests and its benchmark under Wine and makes its packages,
-# and builds the browser edition with Emscripten and runs its unit tests
-# under Node.js and its whole-program tests in headless Chromium.
+# and builds the browser edition with Emscripten (preset `web`) and runs
+# its unit tests under Node.js and the whole program in headless Chromium.
 # Prints the time of each step; exits non-zero when any step fails.
 #   usage: scripts/test.sh [--long]
 set -uo pipefail
@@ -224,7 +224,12 @@ if step "browser unit build" scripts/test-web.sh build; then
 else
     skipped "browser unit tests (Node.js)" "their build failed"
 fi
-step "browser tests (Chromium)" scripts/test-web-browser.sh
+if step "browser site" scripts/build-web.sh; then
+    step "browser view tests (Chromium)" scripts/test-web.sh view
+    step "browser tests (Chromium)" env VELMO_SITE="$root/build-web/site" scripts/test-web-browser.sh
+else
+    skipped "browser tests (Chromium)" "the site's build failed"
+fi
 
 printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
 printf '%s\n' "${summary[@]}"

@@ -50,6 +50,11 @@ struct HeldFileLock {
     std::unique_ptr<FileLock> lock;     // empty where no lock can be had
 };
 
+// How long lockForUpdate waits for another holder before it gives up.
+// Another game's save holds the file for a few milliseconds; the wait runs
+// on the window's thread, so it stays short.
+inline constexpr int kLockWaitMs = 300;
+
 // Folders and files. Relative names resolve against the current working
 // folder. Bytes are returned as they stand; text decoding is the caller's.
 class FileSystem {

@@ -24,14 +24,9 @@ namespace velmo::qt {
 // file; the system releases it when its process ends, however it ends.
 class QtFileSystem : public FileSystem {
   public:
-    // How long lockForUpdate waits for another holder before it gives up.
-    // Another game's save holds the file for a few milliseconds; the wait
-    // runs on the window's thread, so it stays short.
-    static constexpr int kDefaultLockWaitMs = 300;
-
     // Also ignores SIGXFSZ for the process, so that a file-size limit makes
     // a write fail (EFBIG) instead of ending the game.
-    explicit QtFileSystem(int lockWaitMs = kDefaultLockWaitMs);
+    explicit QtFileSystem(int lockWaitMs = kLockWaitMs);
 
     std::optional<std::vector<FolderEntry>> listFiles(const Text& folder) override;
     FileRead readFile(const Text& path, std::size_t maxBytes) override;

@@ -23,8 +23,8 @@ EM_JS(void, velmo_js_set_caption, (int view, const char* caption),
       { velmoPage.setCaption(view, UTF8ToString(caption)); });
 EM_JS(void, velmo_js_add_element,
       (int view, int element, const char* name, int kind, const char* font, double fontPx,
-       int flags, const char* fore, const char* back, const char* pointer, const char* image,
-       double width, double height),
+       int flags, const char* fore, const char* back, const char* disabledFore, const char* pointer,
+       const char* image, double width, double height),
       {
           velmoPage.addElement(view, element, {
               name : UTF8ToString(name),
@@ -40,6 +40,7 @@ EM_JS(void, velmo_js_add_element,
               clickable : (flags & 64) != 0,
               fore : UTF8ToString(fore),
               back : UTF8ToString(back),
+              disabledFore : UTF8ToString(disabledFore),
               pointer : UTF8ToString(pointer),
               image : UTF8ToString(image),
               width : width,
@@ -138,7 +139,8 @@ void addElement(int view, int element, const ElementLook& look) {
                       flag(look.clickable, 64);
     velmo_js_add_element(view, element, look.name.c_str(), look.kind, look.font.c_str(),
                          look.fontPx, flags, look.fore.c_str(), look.back.c_str(),
-                         look.pointer.c_str(), look.image.c_str(), look.width, look.height);
+                         look.disabledFore.c_str(), look.pointer.c_str(), look.image.c_str(),
+                         look.width, look.height);
 }
 
 void updateElement(int view, int element, const ElementState& state) {

@@ -33,12 +33,13 @@ struct ElementLook {
     bool centred = false;
     bool autoSize = false;
     bool keepInside = false;
-    bool clickable = false;  // a label with a click handler: a button for assistive tools
-    std::string fore;        // CSS colour
-    std::string back;        // CSS colour, empty: transparent
-    std::string pointer;     // asset name of the mouse pointer, empty: default
-    std::string image;       // asset name of a picture box's image
-    double width = 0;        // design size in CSS pixels
+    bool clickable = false;    // a label with a click handler: a button for assistive tools
+    std::string fore;          // CSS colour
+    std::string back;          // CSS colour, empty: transparent
+    std::string disabledFore;  // a text box's text while disabled (CSS colour)
+    std::string pointer;       // asset name of the mouse pointer, empty: default
+    std::string image;         // asset name of a picture box's image
+    double width = 0;          // design size in CSS pixels
     double height = 0;
 };
 void addElement(int view, int element, const ElementLook& look);

@@ -11,9 +11,10 @@ namespace {
 
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 
+// Faces with a real bold come first, so that bold always renders bold.
 const std::string kProportionalGothic =
     "\"Hiragino Kaku Gothic ProN\", \"Hiragino Sans\", \"Yu Gothic UI\", \"Yu Gothic\", Meiryo, "
-    "\"IPAPGothic\", \"Noto Sans CJK JP\", \"Noto Sans JP\", \"VL PGothic\", \"TakaoPGothic\", "
+    "\"Noto Sans CJK JP\", \"Noto Sans JP\", \"IPAPGothic\", \"VL PGothic\", \"TakaoPGothic\", "
     "sans-serif";
 const std::string kFixedGothic =
     "\"Osaka-Mono\", \"IPAGothic\", \"Noto Sans Mono CJK JP\", \"VL Gothic\", \"TakaoGothic\", "

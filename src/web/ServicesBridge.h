@@ -53,6 +53,9 @@ void velmo_music_play();
 void velmo_music_stop();
 void velmo_music_rewind();
 void velmo_music_close();
+// A status query reached the open song: the game polls once a second of its
+// own time, so the page can tell its time from the wall clock's.
+void velmo_music_polled();
 
 }  // extern "C"
 // NOLINTEND(readability-identifier-naming)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "form/CaptionedElement.h"
+#include "form/ColourPolicy.h"
 #include "form/CommandButton.h"
 #include "form/Label.h"
 #include "form/LabelLayout.h"
@@ -33,6 +34,7 @@ page::ElementLook lookOf(const form::Element& element) {
     }
     out.fore = cssColour(look.foreColour);
     out.back = look.backColour ? cssColour(*look.backColour) : std::string();
+    out.disabledFore = cssColour(form::kDisabledText);
     out.pointer = look.pointer;
     out.image = look.image;
     out.width = toCssPixels(element.width());

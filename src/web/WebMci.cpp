@@ -107,6 +107,7 @@ unsigned WebMci::sendString(std::string_view command, char* reply, std::size_t r
             song.mode = Mode::Stopped;
             break;
         case MciVerb::StatusMode:
+            velmo_music_polled();
             return writeReply(song.mode == Mode::Playing  ? "playing"
                               : song.mode == Mode::Paused ? "paused"
                                                           : "stopped",

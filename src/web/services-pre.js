@@ -101,9 +101,31 @@ var VelmoServices = (function() {
       input.accept = accept;
       input.id = id;
       input.hidden = true;
+      var settled = false;
       var done = function(file) {
-        input.remove();
-        resolve(file);
+        if (!settled) {
+          settled = true;
+          window.removeEventListener('focus', onFocus);
+          window.removeEventListener('blur', onBlur);
+          input.remove();
+          resolve(file);
+        }
+      };
+      // Where the input has no cancel event, the window's focus coming back
+      // after the chooser took it tells that the chooser closed; a choice's
+      // change event follows at once, so none within a second is a cancel.
+      // Else the game's load would wait for ever.
+      var blurred = false;
+      var onBlur = function() { blurred = true; };
+      var onFocus = function() {
+        if (!blurred) {
+          return;
+        }
+        setTimeout(function() {
+          if (!input.files || input.files.length === 0) {
+            done(null);
+          }
+        }, 1000);
       };
       input.addEventListener('change', function() {
         done(input.files && input.files.length > 0 ? input.files[0] : null);
@@ -111,6 +133,8 @@ var VelmoServices = (function() {
       input.addEventListener('cancel', function() { done(null); });
       document.body.appendChild(input);
       input.click();
+      window.addEventListener('blur', onBlur);
+      window.addEventListener('focus', onFocus);
     });
   }
 
@@ -328,6 +352,15 @@ var VelmoServices = (function() {
       song = null;
       musicStep(reloadSong);
     },
+    // The page's times (performance.now()) of the last status queries, one
+    // a second of the game's time while a level plays: for measurements.
+    polls: [],
+    polled: function() {
+      music.polls.push(performance.now());
+      if (music.polls.length > 4096) {
+        music.polls.splice(0, 2048);
+      }
+    },
     // The root mean square of what the synthesizer sends out now, or -1
     // before it has started.
     level: function() {
@@ -534,9 +567,11 @@ var VelmoServices = (function() {
     audioContext: ensureAudio,
 
     // An 880 Hz tone of 60 ms, faded in and out, as the desktop's beep.
+    // Silent before the player's first gesture; a beep asked for by that
+    // gesture itself sounds as the audio starts.
     beep: function() {
       var context = audio;
-      if (context === null || context.state !== 'running') {
+      if (context === null) {
         return;
       }
       if (beepSound !== null) {

@@ -118,4 +118,8 @@ mergeInto(LibraryManager.library, {
   velmo_music_close: function() {
     VelmoServices.music.close();
   },
+
+  velmo_music_polled: function() {
+    VelmoServices.music.polled();
+  },
 });

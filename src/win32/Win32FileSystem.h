@@ -42,7 +42,7 @@ class Win32FileSystem : public FileSystem {
     static bool isReplacementCopy(std::wstring_view name, std::wstring_view base);
 
     // How long lockForUpdate waits for another game's hold.
-    DWORD lockWaitMs = 5000;
+    DWORD lockWaitMs = kLockWaitMs;
 
     // The largest single write.
     static constexpr DWORD kChunkBytes = 1 << 20;

@@ -29,12 +29,16 @@
     return window.Module;
   }
 
-  function call(name, types, args) {
+  // Calls into the game. A command that waits for the browser (a save, the
+  // word file's chooser) returns to the page at once and goes on when the
+  // browser answers; the calls that can lead to one are made `async` (their
+  // answer is then a promise), the key press keeps its answer at hand.
+  function call(name, types, args, async = true) {
     if (ended) {
       return 0;
     }
     try {
-      return game().ccall(name, types[0], types.slice(1), args);
+      return game().ccall(name, types[0], types.slice(1), args, { async });
     } catch (error) {
       // 終了 leaves the program this way, from inside the call that chose it.
       if (error && error.name === 'ExitStatus') {
@@ -200,6 +204,9 @@
     if (look.back) {
       style.background = look.back;
     }
+    if (look.kind === kKindTextBox) {
+      style.setProperty('--velmo-disabled-text', look.disabledFore);
+    }
     if (look.pointer) {
       style.cursor = 'url("assets/' + look.pointer + '") 0 0, pointer';
     }
@@ -302,7 +309,6 @@
 
   // --- The input box and the input method ---
 
-  let compositionSeen = false;
   let hintShown = false;
   let hintTimer = 0;
 
@@ -331,7 +337,6 @@
       [view, index, element.value]);
     element.addEventListener('compositionstart', () => {
       composing = true;
-      compositionSeen = true;
       hideImeHint();
     });
     element.addEventListener('compositionend', () => {
@@ -342,7 +347,7 @@
       if (composing || event.isComposing) {
         return;
       }
-      if (!compositionSeen && event.inputType === 'insertText' && /^[\x21-\x7e]+$/.test(event.data || '')) {
+      if (event.inputType === 'insertText' && /^[\x21-\x7e]+$/.test(event.data || '')) {
         showImeHint();
       }
       enter();
@@ -608,6 +613,13 @@
       }
       return;
     }
+    const view = viewOf(event.target);
+    if (view !== mainView && event.key === 'Escape') {
+      // Escape closes a dialog of the game, as its close button does.
+      event.preventDefault();
+      call('velmoWebClosed', [null, 'number'], [view]);
+      return;
+    }
     const shift = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
     // Decided before the game sees the key: a command that waits for the
     // browser (the word file's chooser) returns before it has answered.
@@ -618,7 +630,7 @@
       event.preventDefault();
     }
     if (call('velmoWebKeyDown', ['number', 'number', 'number', 'number'],
-      [viewOf(event.target), event.keyCode, shift])) {
+      [view, event.keyCode, shift], false)) {
       event.preventDefault();
     }
   }, true);

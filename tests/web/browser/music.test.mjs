@@ -4,25 +4,12 @@
 // VELMO_SITE names the built site's folder.
 
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import {caption, openGame, startNormal} from './game.mjs';
-import {launchChromium, serve, waitFor} from './harness.mjs';
+import {chromiumSuite, waitFor} from './harness.mjs';
 
-const kSite = process.env.VELMO_SITE;
-let chrome;
-let site;
-
-before(async () => {
-  assert.ok(kSite, 'VELMO_SITE names the built site');
-  site = await serve(kSite);
-  chrome = await launchChromium();
-});
-
-after(async () => {
-  await chrome?.stop();
-  await site?.close();
-});
+const suite = chromiumSuite('VELMO_SITE');
 
 // A Standard MIDI File of one held organ note of `seconds` (120 beats a
 // minute, 480 ticks a beat), then its end.
@@ -45,6 +32,7 @@ function level(page) {
 }
 
 test('the chosen music sounds after the first click and plays again after its end', async () => {
+  const {chrome, site} = suite;
   const game = await openGame(chrome.context, site.url);
   // The soundfont is not fetched with the page.
   assert.equal(site.requests.includes('/music/TimGM6mb.sf2'), false);

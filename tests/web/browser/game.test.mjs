@@ -4,38 +4,15 @@
 // VELMO_SITE names the built site's folder.
 
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import {caption, chooseMenu, compose, fallingWords, kSlots, nextFrames, openGame, playLevel,
   shown, startNormal} from './game.mjs';
-import {cp932, fillStorage, launchChromium, serve, storedBytes, waitFor} from './harness.mjs';
+import {chromiumSuite, cp932, fillStorage, storedBytes, waitFor} from './harness.mjs';
 
-const kSite = process.env.VELMO_SITE;
 const kUnwritable = '記録ファイル kiroku.txt に書き込めませんでした。記録は保存されていません。';
-let chrome;
-
-before(async () => {
-  assert.ok(kSite, 'VELMO_SITE names the built site');
-  chrome = await launchChromium();
-});
-
-after(async () => {
-  await chrome?.stop();
-});
-
-// Each test serves the site on an origin of its own, in a browser context
-// of its own: its storage starts empty and its quota counts from its first
-// write.
-async function withSite(body) {
-  const site = await serve(kSite);
-  const context = await chrome.browser.newContext({acceptDownloads: true});
-  try {
-    await body(site, context);
-  } finally {
-    await context.close();
-    await site.close();
-  }
-}
+const suite = chromiumSuite('VELMO_SITE');
+const withSite = (body) => suite.withOwnSite(body, {acceptDownloads: true});
 
 function decode(page, bytes) {
   return page.evaluate((values) => new TextDecoder('shift_jis').decode(new Uint8Array(values)),
@@ -166,6 +143,17 @@ test('the word file through the file chooser and by a drop', async () => withSit
     ]);
     await chooser.setFiles({name: 'tsuser.txt', mimeType: 'text/plain', buffer: bytes});
   };
+
+  // A chooser closed without a file reads as a missing file, and the game
+  // goes on: the next load works.
+  const [closed] = await Promise.all([
+    game.page.waitForEvent('filechooser'),
+    chooseMenu(game.page, ['menu', 'user']),
+  ]);
+  await closed.element().evaluate((input) => input.dispatchEvent(new Event('cancel')));
+  await waitFor(() => game.messages.length > 0, 'the message');
+  assert.deepEqual(game.messages.splice(0),
+      ['tsuser.txt が見つかりません。単語リストは変わっていません。']);
 
   // UTF-16 is refused with its message, and the list stays.
   await chooseWordFile(Buffer.from('\ufeffネコ\r\n', 'utf16le'));

@@ -3,28 +3,15 @@
 // VELMO_STORAGE_CHECK names the folder that holds the built page.
 
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {cp932, fillStorage, launchChromium, serve, storedBytes, waitFor} from './harness.mjs';
+import {chromiumSuite, cp932, fillStorage, serve, storedBytes, waitFor} from './harness.mjs';
 
-const kFolder = process.env.VELMO_STORAGE_CHECK;
-let site;
-let chrome;
-
-before(async () => {
-  assert.ok(kFolder, 'VELMO_STORAGE_CHECK names the built check page');
-  site = await serve(kFolder);
-  chrome = await launchChromium();
-});
-
-after(async () => {
-  await chrome?.stop();
-  await site?.close();
-});
+const suite = chromiumSuite('VELMO_STORAGE_CHECK');
 
 async function openCheck() {
-  const page = await chrome.context.newPage();
-  await page.goto(site.url);
+  const page = await suite.chrome.context.newPage();
+  await page.goto(suite.site.url);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun === true);
   return page;
 }
@@ -66,16 +53,16 @@ test('a replace stores the bytes exactly and a save puts its line first', async 
 
 test('a save that the storage cannot hold keeps the old records and reports it', async () => {
   // An origin of its own, so that its quota counts from its first write.
-  const own = await serve(kFolder);
-  const page = await chrome.context.newPage();
+  const own = await serve(suite.folder);
+  const page = await suite.chrome.context.newPage();
   try {
     await page.goto(own.url);
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun === true);
-    const cdp = await chrome.context.newCDPSession(page);
+    const cdp = await suite.chrome.context.newCDPSession(page);
     await cdp.send('Storage.overrideQuotaForOrigin', {origin: own.origin, quotaSize: 256 * 1024});
     const old = Buffer.from('old line 2\r\nold line 1\r\n');
     assert.equal(await replace(page, 'kiroku.txt', old), 0);
-    const full = await fillStorage(chrome.context, page, own.origin);
+    const full = await fillStorage(suite.chrome.context, page, own.origin);
     // The replace fails as a write to a full disk does: 300 + I/O error.
     assert.equal(await prepend(page, 'kiroku.txt', 'new line\r\n'), 305);
     assert.deepEqual(await storedBytes(page, 'kiroku.txt'), old);

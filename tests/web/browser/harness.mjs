@@ -4,12 +4,14 @@
 // DevTools protocol. Each test stops exactly the browser it started, by the
 // id of the process group it was started in.
 
+import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
 import {once} from 'node:events';
 import fs from 'node:fs/promises';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 
 import {chromium} from 'playwright-core';
 
@@ -31,7 +33,8 @@ const kTypes = {
 
 // Serves the files under `root`. `requests` lists every path asked for,
 // so that a test can tell what the page fetched.
-export async function serve(root) {
+export async function serve(folder) {
+  const root = path.resolve(folder);
   const requests = [];
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -41,7 +44,7 @@ export async function serve(root) {
       relative += 'index.html';
     }
     const file = path.join(root, path.normalize(relative));
-    if (!file.startsWith(path.resolve(root))) {
+    if (!file.startsWith(root)) {
       response.writeHead(403).end();
       return;
     }
@@ -225,4 +228,35 @@ export async function fillStorage(context, page, origin, quotaSize = 256 * 1024)
       await cdp.detach();
     },
   };
+}
+
+// One Chromium for a test file, and the folder that the environment
+// variable `variable` names served on 127.0.0.1: started before the file's
+// tests, stopped after them. `chrome`, `site` and `folder` are set once
+// started; withOwnSite(body, contextOptions) runs body(site, context) with
+// the folder served on an origin of its own, in a browser context of its
+// own, so that its storage starts empty and its quota counts from its first
+// write.
+export function chromiumSuite(variable) {
+  const suite = {folder: process.env[variable], chrome: null, site: null};
+  before(async () => {
+    assert.ok(suite.folder, `${variable} names the built folder`);
+    suite.site = await serve(suite.folder);
+    suite.chrome = await launchChromium();
+  });
+  after(async () => {
+    await suite.chrome?.stop();
+    await suite.site?.close();
+  });
+  suite.withOwnSite = async (body, contextOptions = {}) => {
+    const site = await serve(suite.folder);
+    const context = await suite.chrome.browser.newContext(contextOptions);
+    try {
+      await body(site, context);
+    } finally {
+      await context.close();
+      await site.close();
+    }
+  };
+  return suite;
 }

@@ -4,38 +4,14 @@
 // request leaving the page's origin. VELMO_SITE names the built site.
 
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import {caption, chooseMenu, compose, fallingWords, nextFrames, openGame, shown,
   startNormal} from './game.mjs';
-import {launchChromium, serve, waitFor} from './harness.mjs';
+import {chromiumSuite, waitFor} from './harness.mjs';
 
-const kSite = process.env.VELMO_SITE;
-let chrome;
-
-before(async () => {
-  assert.ok(kSite, 'VELMO_SITE names the built site');
-  chrome = await launchChromium();
-});
-
-after(async () => {
-  await chrome?.stop();
-});
-
-async function withSite(body) {
-  const site = await serve(kSite);
-  const context = await chrome.browser.newContext();
-  try {
-    await body(site, context);
-  } finally {
-    await context.close();
-    await site.close();
-  }
-}
-
-function background(page) {
-  return page.evaluate(() => getComputedStyle(document.getElementById('stage')).backgroundColor);
-}
+const suite = chromiumSuite('VELMO_SITE');
+const withSite = (body) => suite.withOwnSite(body);
 
 test('the title screen, the menus and the about box', async () => withSite(async (site, context) => {
   const game = await openGame(context, site.url);
@@ -69,6 +45,15 @@ test('the title screen, the menus and the about box', async () => withSite(async
 test('Extreme by the chord, the power-ups and a restart during a level',
     async () => withSite(async (site, context) => {
       const game = await openGame(context, site.url);
+      // Every beep is a Web Audio oscillator; the music is not.
+      await game.page.evaluate(() => {
+        window.beeps = 0;
+        const make = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function() {
+          window.beeps += 1;
+          return make.call(this);
+        };
+      });
       const {keyboard} = game.page;
       await keyboard.down('Control');
       await keyboard.down('Shift');
@@ -77,6 +62,7 @@ test('Extreme by the chord, the power-ups and a restart during a level',
       await keyboard.up('Shift');
       await keyboard.up('Control');
       await waitFor(() => shown(game.page, 'exstart'), 'the Extreme start');
+      assert.equal(await game.page.evaluate(() => window.beeps), 1);
       await game.page.click('#exstart');
       await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
       assert.equal(await caption(game.page, 'nokori2'), '90');
@@ -106,9 +92,18 @@ test('Extreme by the chord, the power-ups and a restart during a level',
       }
 
       // F1: the screen is wiped and turns white; new words start at the top.
+      // The seconds clock turns it black again within a second: every
+      // colour the stage takes is kept.
+      await game.page.evaluate(() => {
+        const stage = document.getElementById('stage');
+        window.stageColours = [];
+        new MutationObserver(() => window.stageColours.push(getComputedStyle(stage).backgroundColor))
+            .observe(stage, {attributes: true, attributeFilter: ['style']});
+      });
       const before = await fallingWords(game.page);
       await game.page.keyboard.press('F1');
-      assert.equal(await background(game.page), 'rgb(255, 255, 255)');
+      await waitFor(() => game.page.evaluate(() =>
+        window.stageColours.includes('rgb(255, 255, 255)')), 'the white screen', 5000);
       await nextFrames(game.page);
       assert.equal(await shown(game.page, 'bomb'), false);
       const after = await fallingWords(game.page);
