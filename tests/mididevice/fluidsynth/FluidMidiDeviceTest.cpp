@@ -282,6 +282,56 @@ TEST_F(DeviceTest, ASongRenderedLateStillEndsOnTheClock) {
     expectEndedOnTime(renderWhilePlaying(3.0), kSongSeconds);
 }
 
+// Two seconds of one organ note at 60 bpm.
+std::string twoSecondSong() {
+    TrackBuilder track;
+    track.tempo(0, 1000000).program(0, 0, 16).noteOn(0, 60).noteOff(960, 60).endOfTrack(0);
+    return smf(0, 480, {track.chunk()});
+}
+
+// Once a song is in memory the synthesizer and its soundfont are let go; a
+// different song opened after it, rendered too or too long for that, is
+// heard all the same, and so is the first one when it comes back.
+TEST_F(DeviceTest, AnotherSongAfterARenderedOneIsHeard) {
+    struct Next {
+        const char* label;
+        std::string song;
+        double seconds;
+    };
+    const auto first = folder_.write("theme.mid", testSong(true));
+    for (const Next& next : {Next{"rendered too", testSong(false), kSongSeconds},
+                             Next{"synthesized as it plays", twoSecondSong(), 2.0}}) {
+        SCOPED_TRACE(next.label);
+        FluidMidiOptions options;
+        options.startAudioDriver = false;
+        options.longestRendered = std::chrono::seconds(1);  // the two-second song plays live
+        makeDevice(std::move(options));
+        ASSERT_EQ(send(openCommand(first)), 0u);
+        ASSERT_EQ(send("Play Midi"), 0u);
+        const Run firstRun = renderWhilePlaying(3.0);
+        expectEndedOnTime(firstRun, kSongSeconds);
+        renderFor(kReverbTail);
+        ASSERT_EQ(send("Close Midi"), 0u);
+
+        ASSERT_EQ(send(openCommand(folder_.write("other.mid", next.song))), 0u);
+        ASSERT_EQ(send("Play Midi"), 0u);
+        const Run otherRun = renderWhilePlaying(4.0);
+        expectEndedOnTime(otherRun, next.seconds);
+        ASSERT_EQ(send("Close Midi"), 0u);
+
+        ASSERT_EQ(send(openCommand(first)), 0u);
+        ASSERT_EQ(send("Play Midi"), 0u);
+        const Run again = renderWhilePlaying(3.0);
+        expectEndedOnTime(again, kSongSeconds);
+        if (heard()) {
+            EXPECT_GT(firstRun.peak, kAudible);
+            EXPECT_GT(otherRun.peak, kAudible);
+            EXPECT_GT(again.peak, kAudible);
+        }
+        device_.reset();
+    }
+}
+
 TEST_F(DeviceTest, StopSilencesAndPlayGoesOnFromThere) {
     const auto song = folder_.write("theme.mid", testSong(true));
     makeRenderedDevice();
