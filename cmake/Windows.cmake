@@ -15,25 +15,8 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 if(VELMO_BUILD_TESTS)
-  # GoogleTest built from its sources with this compiler (Debian's package
-  # googletest ships them); Windows has no system copy to link.
-  set(VELMO_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
-  if(NOT EXISTS ${VELMO_GOOGLETEST_SOURCE}/CMakeLists.txt)
-    message(FATAL_ERROR "GoogleTest sources not found in ${VELMO_GOOGLETEST_SOURCE}"
-      " (install the googletest package, or set VELMO_GOOGLETEST_SOURCE)")
-  endif()
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-  add_subdirectory(${VELMO_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # The test lists are read when the tests run, under Wine, not at build
-  # time; a program's start under Wine on a busy machine can take longer
-  # than GoogleTest's 5 s for reading its list.
-  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-  include(GoogleTest)
-  function(gtest_discover_tests target)
-    _gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 ${ARGN})
-  endfunction()
+  include(${PROJECT_SOURCE_DIR}/cmake/GoogleTestFromSource.cmake)
 
   if(CMAKE_CROSSCOMPILING)
     # The Wine prefix is made once, during the build (about 15 s), so that

@@ -26,7 +26,10 @@ namespace velmo::mididevice::fluidsynth {
 // sought back to the start, which also restores its initial tempo.
 //
 // The synthesizer and the soundfont are set up on the first open, not
-// before; FluidSynth itself is loaded then too (EngineModule.h). Without a
+// before; FluidSynth itself is loaded then too (EngineModule.h). A song of
+// up to `longestRendered` is synthesized once into memory and loops from
+// there, and the synthesizer is let go until another song is opened
+// (FluidSynthEngine.h). Without a
 // sound output, a soundfont or the engine module every command behaves the
 // same, silently (see FluidMidiOptions), and nothing is ever printed.
 //
