@@ -8,27 +8,23 @@ constexpr HRESULT kGone = CO_E_OBJNOTCONNECTED;
 constexpr int kSelf = -1;
 constexpr int kNoSuchChild = -2;
 
-VARIANT childVariant(long id) {
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
-
 VARIANT selfVariant() {
-    return childVariant(CHILDID_SELF);
+    return accessibleChild(CHILDID_SELF);
 }
 
-// A real control's own accessible object, or null.
-IAccessible* windowObject(HWND window) {
+// Asks a real control's own accessible object about the control itself.
+template <typename Call>
+HRESULT askWindow(HWND window, Call call) {
     IAccessible* object = nullptr;
     if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_WINDOW),
                                           __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&object)))) {
-        return nullptr;
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        return S_FALSE;
     }
-    return object;
+    const HRESULT result = call(*object, selfVariant());
+    object->Release();
+    return result;
 }
 
 }  // namespace
@@ -174,13 +170,9 @@ HRESULT FormAccessible::get_accName(VARIANT child, BSTR* name) {
     }
     const AccessibleElement element = elements_->accessibleElement(index);
     if (element.window != nullptr) {
-        IAccessible* object = windowObject(element.window);
-        if (object == nullptr) {
-            return S_FALSE;
-        }
-        const HRESULT result = object->get_accName(selfVariant(), name);
-        object->Release();
-        return result;
+        return askWindow(element.window, [name](IAccessible& object, VARIANT self) {
+            return object.get_accName(self, name);
+        });
     }
     if (element.name.empty()) {
         return S_FALSE;
@@ -227,13 +219,9 @@ HRESULT FormAccessible::get_accRole(VARIANT child, VARIANT* role) {
     }
     const AccessibleElement element = elements_->accessibleElement(index);
     if (element.window != nullptr) {
-        IAccessible* object = windowObject(element.window);
-        if (object == nullptr) {
-            return S_FALSE;
-        }
-        const HRESULT result = object->get_accRole(selfVariant(), role);
-        object->Release();
-        return result;
+        return askWindow(element.window, [role](IAccessible& object, VARIANT self) {
+            return object.get_accRole(self, role);
+        });
     }
     role->vt = VT_I4;
     role->lVal = element.picture ? ROLE_SYSTEM_GRAPHIC : ROLE_SYSTEM_STATICTEXT;
@@ -254,13 +242,9 @@ HRESULT FormAccessible::get_accState(VARIANT child, VARIANT* state) {
     }
     const AccessibleElement element = elements_->accessibleElement(index);
     if (element.window != nullptr) {
-        IAccessible* object = windowObject(element.window);
-        if (object == nullptr) {
-            return S_FALSE;
-        }
-        const HRESULT result = object->get_accState(selfVariant(), state);
-        object->Release();
-        return result;
+        return askWindow(element.window, [state](IAccessible& object, VARIANT self) {
+            return object.get_accState(self, state);
+        });
     }
     long bits = STATE_SYSTEM_READONLY;
     if (!element.visible) {
@@ -386,7 +370,7 @@ HRESULT FormAccessible::accNavigate(long direction, VARIANT start, VARIANT* end)
     if (next < 0) {
         return S_FALSE;
     }
-    *end = childVariant(next + 1);
+    *end = accessibleChild(next + 1);
     return S_OK;
 }
 
@@ -403,7 +387,7 @@ HRESULT FormAccessible::accHitTest(long left, long top, VARIANT* child) {
     for (int index = elements_->accessibleCount() - 1; index >= 0; --index) {
         const AccessibleElement element = elements_->accessibleElement(index);
         if (element.visible && PtInRect(&element.screen, point) != 0) {
-            *child = childVariant(index + 1);
+            *child = accessibleChild(index + 1);
             return S_OK;
         }
     }

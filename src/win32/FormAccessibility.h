@@ -8,6 +8,16 @@
 
 namespace velmo::win32 {
 
+// The VARIANT that names child `id` of an accessible object (CHILDID_SELF,
+// 0, for the object itself).
+inline VARIANT accessibleChild(long id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
 // One element of a form as a screen reader sees it.
 struct AccessibleElement {
     std::wstring name;      // a label's caption; empty for a picture

@@ -20,12 +20,12 @@
 
 #include "win32/WindowsApi.h"
 
-#include <oleacc.h>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "win32/FormAccessibility.h"
 
 namespace {
 
@@ -112,10 +112,7 @@ DrawnCache& cacheFor(HWND top) {
     long count = 0;
     cache.form->get_accChildCount(&count);
     for (long id = 1; id <= count; ++id) {
-        VARIANT child;
-        VariantInit(&child);
-        child.vt = VT_I4;
-        child.lVal = id;
+        const VARIANT child = velmo::win32::accessibleChild(id);
         VARIANT role;
         VariantInit(&role);
         cache.form->get_accRole(child, &role);
@@ -143,10 +140,7 @@ void dumpDrawn(HWND top) {
             continue;
         }
         const long id = static_cast<long>(index) + 1;
-        VARIANT child;
-        VariantInit(&child);
-        child.vt = VT_I4;
-        child.lVal = id;
+        const VARIANT child = velmo::win32::accessibleChild(id);
         VARIANT state;
         VariantInit(&state);
         if (FAILED(form->get_accState(child, &state))) {
