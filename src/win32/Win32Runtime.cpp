@@ -37,6 +37,8 @@ int Win32Runtime::run(Win32FormView& mainView) {
     mainView.onClosed = [this] { driver_.stop(); };
     mainView.model().load();
     mainView.show();
+    // The form paints after each wake-up: at most once per display refresh.
+    driver_.setFrameRate(Win32SchedulerDriver::displayRefreshRate());
     driver_.start();
     const int status = loop_.run();
     driver_.stop();

@@ -6,6 +6,16 @@
 
 namespace velmo::win32 {
 
+double Win32SchedulerDriver::displayRefreshRate() {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) == 0 ||
+        mode.dmDisplayFrequency <= 1) {
+        return 0.0;
+    }
+    return static_cast<double>(mode.dmDisplayFrequency);
+}
+
 std::int64_t Win32SchedulerDriver::performanceCounterNs() {
     LARGE_INTEGER frequency{};
     LARGE_INTEGER count{};

@@ -41,6 +41,15 @@ class Win32SchedulerDriver {
     // Milliseconds until the next poll is needed; empty while none is.
     std::optional<std::int64_t> waitMs() const { return line_.waitMs(); }
 
+    // Wakes at most once per display refresh, raising every event due since
+    // the last wake-up, so that the form paints once a refresh
+    // (form::RealTimeLine::setFrameRate); 0 or less paces at 100 Hz.
+    void setFrameRate(double framesPerSecond) { line_.setFrameRate(framesPerSecond); }
+
+    // The refresh rate of the primary display in frames a second, or 0 where
+    // Windows does not tell it (a "default" rate of 0 or 1 Hz).
+    static double displayRefreshRate();
+
     // Nanoseconds and milliseconds of the performance counter.
     static std::int64_t performanceCounterNs();
     static std::int64_t performanceCounterMs() { return performanceCounterNs() / 1'000'000; }
