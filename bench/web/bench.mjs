@@ -90,7 +90,7 @@ try {
             return;
           }
           const low = slots.map((id) => document.getElementById(id)).find((element) =>
-            !element.hidden && element.textContent !== '' && parseFloat(element.style.top) > 310);
+            !element.hidden && element.textContent !== '' && velmoPage.elementOf(element.id).top > 310);
           if (low) {
             resolve({word: low.textContent, left: document.getElementById('nokori2').textContent});
           } else {

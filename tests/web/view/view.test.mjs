@@ -122,6 +122,45 @@ test('bold and italic captions render in a bold and slanted face', async () => {
   });
 });
 
+test('captions measure as the page lays them out, in every face and script', async () => {
+  await withGame({viewport: {width: 900, height: 760}}, async (game) => {
+    // Labels in a bold, a slanted and a plain face; captions of Latin
+    // letters, digits, kanji and kana, half-width katakana, two lines.
+    const labels = ['norstart', 'gameover', 'nokori2'];
+    const captions = ['Normal', '00:59.99', '残り時間', 'ｶﾀｶﾅﾃｽﾄ', 'あいう\nABC', 'W', ''];
+    const sizes = [12, 16, 31.5];
+    const rows = await game.page.evaluate(([names, texts, pixels]) => {
+      const out = [];
+      for (const name of names) {
+        const {view, index} = velmoPage.elementOf(name);
+        const element = document.getElementById(name);
+        const style = getComputedStyle(element);
+        for (const text of texts) {
+          for (const px of pixels) {
+            const probe = document.createElement('div');
+            probe.className = 'velmo-measure';
+            Object.assign(probe.style, {fontFamily: style.fontFamily,
+              fontWeight: style.fontWeight, fontStyle: style.fontStyle,
+              paddingRight: element.style.paddingRight, fontSize: px + 'px'});
+            probe.textContent = text;
+            document.body.append(probe);
+            const box = probe.getBoundingClientRect();
+            probe.remove();
+            out.push({name, text, px, measured: velmoPage.measureCaption(view, index, text, px),
+              laidOut: [text ? Math.ceil(box.width) : 0, Math.ceil(box.height)]});
+          }
+        }
+      }
+      return out;
+    }, [labels, captions, sizes]);
+    for (const {name, text, px, measured, laidOut} of rows) {
+      const where = `${name} "${text}" at ${px}px: ${measured} against ${laidOut}`;
+      assert.ok(Math.abs(measured[0] - laidOut[0]) <= 1, where);
+      assert.equal(measured[1], laidOut[1], where);
+    }
+  });
+});
+
 test('only committed text reaches the game, and the input method hint shows once', async () => {
   await withGame({viewport: {width: 900, height: 760}}, async (game) => {
     await game.page.keyboard.press('Control+R');  // the practice level
@@ -204,7 +243,7 @@ test('a page that missed its frames (a hidden tab, a stall) does not replay the 
     const {page} = game;
     await page.keyboard.press('Control+R');  // the practice level: slot 1 falls
     await waitFor(() => shown(page, 'teki'), 'slot 1 to fall');
-    const top = () => page.evaluate(() => parseFloat(document.getElementById('teki').style.top));
+    const top = () => page.evaluate(() => velmoPage.elementOf('teki').top);
     // How far the word falls in a second of frames.
     const start = await top();
     await page.waitForTimeout(1000);
