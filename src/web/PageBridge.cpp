@@ -53,8 +53,9 @@ EM_JS(void, velmo_js_add_element,
 // captions are NUL-terminated at their offsets in `captions`.
 EM_JS(void, velmo_js_update_elements,
       (int view, const int* records, int count, const char* captions), {
-          velmoPage.updateElements(view, HEAP32.subarray(records >> 2, (records >> 2) + count * 8),
-                                   (offset) = > UTF8ToString(captions + offset));
+          velmoPage.updateElements(
+              view, HEAP32.subarray(records >> 2, (records >> 2) + count * 8),
+              function(offset) { return UTF8ToString(captions + offset); });
       });
 EM_JS(void, velmo_js_measure_caption,
       (int view, int element, const char* caption, double fontPx, int* out), {

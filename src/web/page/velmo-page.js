@@ -15,6 +15,8 @@
   const kKindTextBox = 1;
   const kKindButton = 2;
   const kKindPicture = 3;
+  // The menu item that loads the player's word file.
+  const kWordFileCommand = 'user';
 
   const root = document.documentElement;
   root.dataset.velmoState = 'loading';
@@ -606,7 +608,18 @@
       return;
     }
     closeMenus();
-    call('velmoWebMenuClick', [null, 'number', 'number'], [view, item.index]);
+    const run = () => {
+      if (item.enabled) {
+        call('velmoWebMenuClick', [null, 'number', 'number'], [view, item.index]);
+      }
+    };
+    if (item.name === kWordFileCommand && window.VelmoServices) {
+      // The chooser opens now, from the player's own gesture; the game's
+      // load runs only once a file is chosen.
+      window.VelmoServices.wordFileCommand(run);
+    } else {
+      run();
+    }
   }
 
   // Keys while a menu is open: arrows move, Enter and Space choose, Escape
