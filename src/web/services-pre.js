@@ -241,13 +241,10 @@ var VelmoServices = (function() {
     resetTune.addEventListener('click', function() { forgetMusic(tuneStatus); });
     panel.append(download, ' ', load, ' ', status, ' ', chooseTune, ' ', resetTune, ' ',
         tuneStatus, save);
-    // Small, in a corner of the window, over whatever the page shows there.
-    Object.assign(panel.style, {
-      position: 'fixed', right: '0', bottom: '0', zIndex: '10', padding: '2px 6px',
-      font: '12px sans-serif', color: '#ccc', background: 'rgba(0, 0, 0, 0.6)',
-    });
-    download.style.color = 'inherit';
-    document.body.appendChild(panel);
+    // A bar of its own below the play surface, which is scaled to the room
+    // left above it: it covers nothing of the game.
+    var app = document.getElementById('app');
+    (app || document.body).appendChild(panel);
   }
 
   // A file dropped on the page becomes the word file and is loaded at once

@@ -70,6 +70,57 @@ test('the surface fills the window with its aspect kept, at every size and pixel
   }
 });
 
+test('the input method hint and the records bar cover nothing of the game, at every size', async () => {
+  const sizes = [
+    {width: 800, height: 700}, {width: 1600, height: 900}, {width: 500, height: 1000},
+    {width: 2560, height: 1440}, {width: 900, height: 760},
+  ];
+  for (const viewport of sizes) {
+    await withGame({viewport}, async (game) => {
+      const where = `${viewport.width}x${viewport.height}`;
+      const {page} = game;
+      await page.keyboard.press('Control+R');  // the practice level: the input box shows
+      await waitFor(() => shown(page, 'jiki'), 'the level to start');
+      await page.focus('#jiki');
+      await page.keyboard.type('ab');
+      await waitFor(() => shown(page, 'ime-hint'), 'the hint');
+      await nextFrames(page);
+      const layout = await page.evaluate(() => {
+        const rect = (id) => {
+          const box = document.getElementById(id).getBoundingClientRect();
+          return {left: box.left, top: box.top, right: box.right, bottom: box.bottom};
+        };
+        // Whether a click at the middle of each control reaches it.
+        const reachable = ['jiki', 'hozon', 'velmo-records-download', 'velmo-records-load',
+          'velmo-music-choose']
+            .map((id) => document.getElementById(id))
+            .filter((element) => element && element.checkVisibility())
+            .map((element) => {
+              const box = element.getBoundingClientRect();
+              const hit = document.elementFromPoint((box.left + box.right) / 2,
+                  (box.top + box.bottom) / 2);
+              return [element.id, hit !== null && element.contains(hit)];
+            });
+        return {stage: rect('stage'), hint: rect('ime-hint'), bar: rect('velmo-files'),
+          reachable, width: innerWidth, height: innerHeight};
+      });
+      const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 ||
+          a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+      assert.ok(apart(layout.hint, layout.stage), `${where}: the hint beside the surface`);
+      assert.ok(apart(layout.bar, layout.stage), `${where}: the bar beside the surface`);
+      assert.ok(apart(layout.hint, layout.bar), `${where}: the hint apart from the bar`);
+      for (const box of [layout.hint, layout.bar, layout.stage]) {
+        assert.ok(box.bottom <= layout.height + 0.5 && box.right <= layout.width + 0.5,
+            `${where}: within the window`);
+      }
+      assert.ok(layout.reachable.length >= 4, `${where}: the controls show`);
+      for (const [id, reached] of layout.reachable) {
+        assert.ok(reached, `${where}: a click on ${id} reaches it`);
+      }
+    });
+  }
+});
+
 test('bold and italic captions render in a bold and slanted face', async () => {
   await withGame({viewport: {width: 900, height: 760}}, async (game) => {
     // The ink of a caption drawn in a label's font, and in the same font
