@@ -26,11 +26,8 @@ done
 # emcc runs on Node.js and needs Debian's modules for it.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-generator=()
-command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-cmake -S "$root" -B "$build" "${generator[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/emscripten.cmake" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCH=OFF >/dev/null
+# The CMake preset web-release, in its own folder or in VELMO_WEB_BUILD.
+(cd "$root" && cmake --preset web-release -B "$build") >/dev/null
 cmake --build "$build" --target velmo --parallel "$jobs"
 
 rm -rf "$site"

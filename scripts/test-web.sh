@@ -2,7 +2,8 @@
 # The browser edition's tests, one step per call:
 #   build  the game's libraries and the browser edition's own toolkit-free
 #          parts built with Emscripten (WebAssembly is 32-bit: size_t and
-#          long are 4 bytes), with warnings as errors, in build-test-web/;
+#          long are 4 bytes), with warnings as errors, in build-test-web/
+#          (the CMake preset web);
 #   unit   their unit tests, run under Node.js;
 #   view   the page's view in headless Chromium (tests/web/view), on the
 #          site that scripts/build-web.sh builds.
@@ -16,15 +17,10 @@ jobs="${VELMO_JOBS:-$(nproc)}"
 # emcc runs on Node.js and needs Debian's modules for it.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-generator=()
-command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-
 case "${1:-}" in
 build)
     rm -rf "$build"
-    cmake -S "$root" -B "$build" "${generator[@]}" \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/emscripten.cmake" \
-        -DCMAKE_BUILD_TYPE=Debug -DVELMO_WERROR=ON -DVELMO_BUILD_BENCH=OFF &&
+    (cd "$root" && cmake --preset web -B "$build") &&
         cmake --build "$build" --parallel "$jobs"
     ;;
 unit)

@@ -12,8 +12,8 @@
 # optimised (preset `bench`) and runs each once, and cross-builds the
 # Windows edition (preset `windows`) and runs its unit, view and
 # whole-program tests and its benchmark under Wine and makes its packages,
-# and builds the browser edition with Emscripten and runs its unit tests
-# under Node.js and its whole-program tests in headless Chromium.
+# and builds the browser edition with Emscripten (preset `web`) and runs
+# its unit tests under Node.js and the whole program in headless Chromium.
 # Prints the time of each step; exits non-zero when any step fails.
 #   usage: scripts/test.sh [--long]
 set -uo pipefail

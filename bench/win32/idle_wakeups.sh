@@ -6,9 +6,10 @@
 # times, as min / median / max. A program that sleeps until its next
 # message wakes 0 times a second.
 #   usage: idle_wakeups.sh VELMO_EXE IDLE_WINDOW_EXE [SECONDS] [REPS]
-# Every process started here is recorded by its id and stopped by it; the
-# prefix's Wine processes end with `wineserver -k` for that prefix.
-set -euo pipefail
+# Every process started here is recorded by its id and stopped by it (the
+# tests' kit, tests/support); the prefix's Wine processes end with
+# `wineserver -k` for that prefix.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/xsession.sh"
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 wineRun="$root/scripts/wine-run.sh"
@@ -17,59 +18,30 @@ idle="$(realpath "$2")"
 seconds="${3:-10}"
 reps="${4:-3}"
 
-for tool in Xvfb xdotool wineserver python3; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "idle_wakeups: '$tool' is missing (scripts/install-deps.sh installs it)" >&2
-        exit 1
-    }
-done
-
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/velmo-idle.XXXXXXXX")"
-pids=()
-cleanup() {
-    WINEPREFIX="$tmp/prefix" wineserver -k 2>/dev/null || true
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+need_commands Xvfb xauth xdotool wineserver python3
+harness_make_tmp idle
+tmp="$harnessTmp"
+end_prefix() { wineserver -k 2>/dev/null || true; }
+harness_on_stop end_prefix
 
 export HOME="$tmp/home" WINEPREFIX="$tmp/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
 export LANG=C.UTF-8
 mkdir -p "$HOME" "$tmp/work"
-Xvfb -displayfd 6 -noreset -screen 0 1280x1024x24 -nolisten tcp 6>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-pids+=("$!")
-for ((waited = 0; ; waited++)); do
-    [[ -s "$tmp/display" ]] && break
-    ((waited < 100)) || { echo "idle_wakeups: Xvfb did not start" >&2; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+harness_start_x
 "$wineRun" --prefix "$WINEPREFIX" --init
 wineserver -p -f >/dev/null 2>&1 &
-pids+=("$!")
+harness_track $! wineserver
 
 # Starts a program in the working folder and waits for its window; its id
 # is left in $started.
 started=""
 start() {
-    local exe="$1" title="$2" pid waited
+    local exe="$1" title="$2" pid
     (cd "$tmp/work" && exec "$wineRun" --prefix "$WINEPREFIX" "$exe") >>"$tmp/programs.log" 2>&1 &
     pid=$!
-    pids+=("$pid")
+    harness_track "$pid" "$(basename "$exe")"
     started="$pid"
-    for ((waited = 0; ; waited++)); do
-        xdotool search --name "$title" >/dev/null 2>&1 && break
-        kill -0 "$pid" 2>/dev/null && ((waited < 600)) || {
-            echo "idle_wakeups: $exe showed no window '$title'" >&2
-            cat "$tmp/programs.log" >&2
-            exit 1
-        }
-        sleep 0.1
-    done
+    wait_for_window "$pid" 60 --name "$title" || fail "$exe showed no window '$title'"
 }
 switches() {
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'

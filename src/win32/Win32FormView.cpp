@@ -138,6 +138,7 @@ void Win32FormView::applyScale(int dpi) {
         }
     }
     const RECT outer = outerFor();
+    applyingSize_ = true;
     SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A menu bar too narrow for its items wraps into two rows: make room.
@@ -148,6 +149,10 @@ void Win32FormView::applyScale(int dpi) {
                      outer.bottom - outer.top + clientHeight() - client.bottom,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    applyingSize_ = false;
+    RECT fixed{};
+    GetWindowRect(hwnd_, &fixed);
+    fixedSize_ = SIZE{fixed.right - fixed.left, fixed.bottom - fixed.top};
 
     scaleElements();
     InvalidateRect(hwnd_, nullptr, FALSE);
@@ -360,6 +365,19 @@ LRESULT Win32FormView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOVE:
             onMoved();
             return 0;
+        case WM_WINDOWPOSCHANGING: {
+            // The window has a fixed size, as the design's windows have:
+            // whoever else asks for another (a window manager that offers
+            // to resize every window) gets this one. A minimised window
+            // takes the size Windows gives it.
+            auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (!applyingSize_ && fixedSize_.cx > 0 && (position->flags & SWP_NOSIZE) == 0 &&
+                IsIconic(hwnd_) == 0) {
+                position->cx = fixedSize_.cx;
+                position->cy = fixedSize_.cy;
+            }
+            break;
+        }
         case WM_DPICHANGED: {
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             applyingPosition_ = true;

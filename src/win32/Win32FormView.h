@@ -45,6 +45,9 @@ class MessageLoop;
 // window and its keys, MenuBar the menu bar, ElementWindows.cpp the
 // element windows and their events, FormPainting.cpp the painting.
 //
+// The window keeps the size the view gives it: a window manager's or
+// anyone else's resize is refused (only minimising changes it).
+//
 // The models must outlive the view, or the view must be detached first.
 class Win32FormView : private form::Window::Observer {
   public:
@@ -148,6 +151,8 @@ class Win32FormView : private form::Window::Observer {
     bool positionWritten_ = false;  // the model placed the window since the view was built
     bool shownOnce_ = false;
     bool applyingPosition_ = false;
+    bool applyingSize_ = false;
+    SIZE fixedSize_{};  // the outer size the view gave the window
     bool destroying_ = false;
 };
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The whole-program tests' process kit, sourced by every edition's harness:
 # a private temporary folder, the processes the test starts (each recorded
 # with its PID and stopped by that PID when the test ends, whatever the

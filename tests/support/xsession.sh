@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The whole-program tests' X kit, sourced by the harnesses of the editions
 # that draw on an X server (the Linux edition, and the Windows edition under
 # Wine): a private X server and a window manager, both recorded and stopped

@@ -237,6 +237,30 @@ TEST_F(FormViewTest, ACaptionKeptInsideMovesLeftThenShrinksToTheClientWidth) {
     EXPECT_LT(shrunk.bottom - shrunk.top, small.bottom - small.top);
 }
 
+TEST_F(FormViewTest, TheWindowsKeepTheirSizeWhoeverAsksForAnother) {
+    form::Window box{
+        "version", u"Box",       4245,
+        1980,      form::kBlack, form::WindowStyle{.minimizeBox = false, .centredOnScreen = true}};
+    Win32FormView boxView(box, images, loop);
+    box.load();
+    boxView.show();
+    loop.runPending();
+    for (const HWND hwnd : {view->hwnd(), boxView.hwnd()}) {
+        RECT before{};
+        GetClientRect(hwnd, &before);
+        // A window manager's resize reaches the program as this call.
+        SetWindowPos(hwnd, nullptr, 0, 0, 900, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT after{};
+        GetClientRect(hwnd, &after);
+        EXPECT_EQ(after.right, before.right);
+        EXPECT_EQ(after.bottom, before.bottom);
+    }
+    // The box has no minimise button; the main window has one.
+    EXPECT_EQ(GetWindowLongPtrW(boxView.hwnd(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_THICKFRAME), 0);
+    EXPECT_NE(GetWindowLongPtrW(view->hwnd(), GWL_STYLE) & WS_MINIMIZEBOX, 0);
+    EXPECT_EQ(GetWindowLongPtrW(view->hwnd(), GWL_STYLE) & WS_THICKFRAME, 0);
+}
+
 TEST_F(FormViewTest, ClicksReachTheirModels) {
     SendMessageW(child(teki), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     EXPECT_EQ(log, (std::vector<std::string>{"click teki"}));
