@@ -86,16 +86,32 @@ def task_dirs(pid):
         return []
 
 
+def stat_ticks(path):
+    """User and system time from a /proc stat file, in clock ticks."""
+    with open(path) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
 def cpu_ns(pid):
-    """CPU time of every thread of the process, in nanoseconds."""
+    """CPU time of the process, in nanoseconds: of every running thread to
+    the nanosecond, and of the threads that have ended (whose time counts in
+    the process's own figure only) to the clock tick. Without the ended
+    ones, a thread that ends within a window would take its time out of it."""
     total = 0
+    live_ticks = 0
     for task in task_dirs(pid):
         try:
             with open(f"{task}/schedstat") as stat:
                 total += int(stat.read().split()[0])
+            live_ticks += stat_ticks(f"{task}/stat")
         except (OSError, ValueError, IndexError):
             continue
-    return total
+    try:
+        ended = stat_ticks(f"/proc/{pid}/stat") - live_ticks
+    except (OSError, ValueError, IndexError):
+        ended = 0
+    return total + max(ended, 0) * 1_000_000_000 // os.sysconf("SC_CLK_TCK")
 
 
 def switches(pid):
@@ -616,6 +632,12 @@ def measure_play(session, screen, args, folders, seconds, figures, sound):
         base_frames = movement_frames(reports, mover.box, seconds)
         figures.add(f"frames/s in play, {level}", "", len(game_frames) / (ended - started),
                     len(base_frames) / (ended - started))
+        if musical:
+            # The music must cost no frames: the same as the quiet game's.
+            music_frames = movement_frames(reports, musical.box, seconds)
+            figures.add(f"  frames/s in play with music, {level} (vs no music)", "",
+                        len(music_frames) / (ended - started),
+                        len(game_frames) / (ended - started))
         if level == "HeLL":
             game_late = tick_lateness_ms(game_frames, started, ended, guards)
             base_late = tick_lateness_ms(base_frames, started, ended)

@@ -22,6 +22,10 @@ struct SynthConfig {
     // (FluidSynth's own default, 64 frames, wakes them ~690 times a
     // second). Background music needs no short delay.
     int bufferFrames = 4096;
+    // Songs up to this long are synthesized once, ahead, into memory
+    // (10.1 MiB a minute) and loop from there; longer ones, such as a
+    // player's own long file, are synthesized as they play.
+    std::chrono::seconds longestRendered{120};
 };
 
 // A synthesizer with its soundfont and, optionally, the sound output that

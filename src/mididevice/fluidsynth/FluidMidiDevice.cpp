@@ -132,6 +132,7 @@ void FluidMidiDevice::startEngine() {
         config.soundfonts.push_back(std::move(candidate));
     }
     config.gain = options_.gain;
+    config.longestRendered = options_.longestRendered;
     noSoundfont_ = findSoundfont(config.soundfonts).empty();
     if (options_.startAudioDriver) {
         if (noSoundfont_) {

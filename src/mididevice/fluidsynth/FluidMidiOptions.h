@@ -32,6 +32,10 @@ struct FluidMidiOptions {
     // The engine module (EngineModule.h); beside the program when empty.
     std::string engineModule;
 
+    // Songs up to this long are synthesized once into memory and loop from
+    // there; longer ones are synthesized as they play (SynthConfig).
+    std::chrono::seconds longestRendered{120};
+
     // Larger files are refused unread.
     std::size_t maxFileBytes = std::size_t{16} << 20;
 };

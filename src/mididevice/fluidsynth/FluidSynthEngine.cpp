@@ -4,9 +4,15 @@
 #include <fluidsynth.h>
 #include <glib.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <utility>
 
 #include "mididevice/SoundfontLocator.h"
 #include "mididevice/fluidsynth/EngineModule.h"
@@ -19,6 +25,14 @@ namespace {
 
 constexpr int kAlsaPeriods = 4;
 constexpr int kPolyphony = 64;
+// Frames the rendering thread synthesizes for each hold of the song's mutex
+// (a tenth of a millisecond): should the output have caught up, it never
+// waits longer than that.
+constexpr std::size_t kAheadFrames = 512;
+// The rendering thread's niceness: the game's own threads come first. It
+// holds no lock the game's thread waits for; should it fall behind, the
+// output synthesizes the next part itself.
+constexpr int kRendererNice = 10;
 
 void dropFluidMessage(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
@@ -128,16 +142,26 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::create(const Config& config)
         const QuietGlibLog quiet;
         if (fluid_synth_sfload(engine->synth_, candidate.c_str(), 1) != FLUID_FAILED) {
             engine->hasSoundfont_ = true;
+            engine->soundfont_ = candidate;
             break;
         }
     }
     if (engine->hasDriver() && !engine->hasSoundfont_) {
         return nullptr;
     }
+    engine->longestRendered_ = config.longestRendered;
     return engine;
 }
 
 FluidSynthEngine::~FluidSynthEngine() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (rendered_ != nullptr) {
+            rendered_->abandon();  // ends the rendering thread
+            rendered_.reset();
+        }
+    }
+    stopRenderer();
     // The output's thread takes the mutex for each block: stop it unlocked.
     pulse_.reset();
     if (driver_ != nullptr) {
@@ -155,6 +179,17 @@ int FluidSynthEngine::renderBlock(void* data, int len, int nfx, float* fx[], int
                                   float* out[]) {
     auto* engine = static_cast<FluidSynthEngine*>(data);
     const std::lock_guard lock(engine->mutex_);
+    if (engine->rendered_ != nullptr || engine->synth_ == nullptr) {
+        // From memory: the channels come interleaved.
+        const auto frames = static_cast<std::size_t>(len);
+        engine->scratch_.resize(frames * 2);
+        engine->produce(engine->scratch_.data(), frames);
+        for (std::size_t i = 0; i < frames && nout >= 2; ++i) {
+            out[0][i] = engine->scratch_[2 * i];
+            out[1][i] = engine->scratch_[2 * i + 1];
+        }
+        return FLUID_OK;
+    }
     if (nfx == 0 && nout >= 2) {
         // The drivers give no effect buffers: mix reverb and chorus into the
         // dry output, or they would be lost.
@@ -167,7 +202,91 @@ int FluidSynthEngine::renderBlock(void* data, int len, int nfx, float* fx[], int
 std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int64_t endTick,
                                                      std::chrono::microseconds duration,
                                                      ClockPlayback::Clock clock) {
-    return FluidPlayback::create(*this, std::move(bytes), endTick, duration, std::move(clock));
+    if (duration > longestRendered_) {
+        {
+            const std::lock_guard lock(mutex_);
+            // The synthesizer is this song's alone from now on.
+            if (rendered_ != nullptr) {
+                rendered_->abandon();
+                rendered_.reset();
+            }
+            if (!ensureSynth()) {
+                return nullptr;
+            }
+        }
+        stopRenderer();
+        return FluidPlayback::create(*this, std::move(bytes), endTick, duration, std::move(clock));
+    }
+    std::shared_ptr<RenderedSong> song;
+    fluid_synth_t* synth = nullptr;
+    bool fresh = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (rendered_ == nullptr || rendered_->bytes() != bytes) {
+            if (rendered_ != nullptr) {
+                rendered_->abandon();
+            }
+            if (!ensureSynth()) {
+                rendered_.reset();
+                return nullptr;
+            }
+            rendered_ = std::make_shared<RenderedSong>(std::move(bytes), endTick, duration);
+            fresh = true;
+        }
+        song = rendered_;
+        synth = synth_;
+    }
+    if (fresh) {
+        // The thread of an earlier song sees it abandoned and ends.
+        stopRenderer();
+        renderer_ = std::thread([this, song, synth] { renderAhead(song, synth); });
+    }
+    return std::make_unique<RenderedPlayback>(*this, std::move(song), duration, std::move(clock));
+}
+
+void FluidSynthEngine::stopRenderer() {
+    if (renderer_.joinable()) {
+        renderer_.join();
+    }
+}
+
+void FluidSynthEngine::renderAhead(const std::shared_ptr<RenderedSong>& song,
+                                   fluid_synth_t* synth) {
+    // This thread alone: on Linux each thread has a niceness of its own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kRendererNice);
+    while (!song->complete()) {
+        if (song->abandoned()) {
+            // Its player goes while the synthesizer is still there.
+            song->finish(synth);
+            return;
+        }
+        song->renderTo(synth, song->renderedFrames() + kAheadFrames);
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        if (rendered_ != song || synth_ != synth) {
+            return;  // another song has the synthesizer now
+        }
+        delete_fluid_synth(synth_);
+        synth_ = nullptr;
+    }
+    // The soundfont's samples were freed in many pieces: give the pages back.
+    malloc_trim(0);
+}
+
+bool FluidSynthEngine::ensureSynth() {
+    if (synth_ != nullptr) {
+        return true;
+    }
+    synth_ = new_fluid_synth(settings_);
+    if (synth_ == nullptr) {
+        return false;
+    }
+    if (!soundfont_.empty()) {
+        const QuietGlibLog quiet;
+        fluid_synth_sfload(synth_, soundfont_.c_str(), 1);
+    }
+    return true;
 }
 
 bool FluidSynthEngine::render(float* out, std::size_t frames) {
@@ -179,6 +298,19 @@ bool FluidSynthEngine::render(float* out, std::size_t frames) {
 
 bool FluidSynthEngine::renderInterleaved(float* out, std::size_t frames) {
     const std::lock_guard lock(mutex_);
+    return produce(out, frames);
+}
+
+bool FluidSynthEngine::produce(float* out, std::size_t frames) {
+    if (heard_ != nullptr) {
+        heard_->produce(synth_, out, frames);
+        return true;
+    }
+    if (rendered_ != nullptr || synth_ == nullptr) {
+        // The synthesizer, if any, is the rendered song's.
+        std::fill(out, out + frames * 2, 0.0F);
+        return true;
+    }
     while (frames > 0) {
         const int block = static_cast<int>(std::min<std::size_t>(frames, INT_MAX / 2));
         // Reverb and chorus are mixed in.

@@ -6,16 +6,27 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mididevice/SynthEngine.h"
 #include "mididevice/fluidsynth/PulseOutput.h"
+#include "mididevice/fluidsynth/RenderedSong.h"
 
 namespace velmo::mididevice::fluidsynth {
 
 // One FluidSynth synthesizer with its soundfont and, optionally, the sound
 // output that renders it on a thread of its own: the PulseAudio output
 // (PulseOutput.h), or one of FluidSynth's own audio drivers.
+//
+// A song no longer than the configuration's `longestRendered` is
+// synthesized once into memory (RenderedSong.h) on a low-priority thread,
+// from the moment it is opened, and heard from there; a reopened song of
+// the same bytes is not synthesized again. Once the whole song is in memory
+// the synthesizer and its soundfont are released (they come back, the
+// soundfont loaded again, when another song is opened). Longer songs play on
+// a FluidSynth player as they are synthesized (FluidPlayback.h). One song is
+// played at a time.
 //
 // Rendering, on whichever thread, holds `mutex()`; every call on a player
 // of this synthesizer must hold it too. The player's state is not safe to
@@ -39,6 +50,8 @@ class FluidSynthEngine final : public SynthEngine {
 
     std::mutex& mutex() { return mutex_; }
     fluid_synth_t* synth() { return synth_; }
+    // With the mutex held: the playback the output hears, or none.
+    void hear(RenderedPlayback* playback) { heard_ = playback; }
     bool hasDriver() const { return driver_ != nullptr || pulse_ != nullptr; }
     bool hasSoundfont() const override { return hasSoundfont_; }
 
@@ -52,6 +65,14 @@ class FluidSynthEngine final : public SynthEngine {
     static int renderBlock(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
     // Synthesizes interleaved stereo frames, holding the mutex.
     bool renderInterleaved(float* out, std::size_t frames);
+    // With the mutex held: the next interleaved stereo frames of the output.
+    bool produce(float* out, std::size_t frames);
+    // With the mutex held: makes the synthesizer again if it was released.
+    bool ensureSynth();
+    // The rendering thread: synthesizes `song` into memory with `synth`,
+    // then releases the synthesizer unless another song has it meanwhile.
+    void renderAhead(const std::shared_ptr<RenderedSong>& song, fluid_synth_t* synth);
+    void stopRenderer();
 
     std::mutex mutex_;
     fluid_settings_t* settings_ = nullptr;
@@ -59,6 +80,12 @@ class FluidSynthEngine final : public SynthEngine {
     fluid_audio_driver_t* driver_ = nullptr;
     std::unique_ptr<PulseOutput> pulse_;
     bool hasSoundfont_ = false;
+    std::string soundfont_;  // the one loaded, to load again
+    std::chrono::seconds longestRendered_{0};
+    std::shared_ptr<RenderedSong> rendered_;  // the song last rendered ahead
+    RenderedPlayback* heard_ = nullptr;
+    std::vector<float> scratch_;  // FluidSynth's drivers take separate channels
+    std::thread renderer_;
 };
 
 }  // namespace velmo::mididevice::fluidsynth

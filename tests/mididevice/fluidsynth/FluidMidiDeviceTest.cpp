@@ -153,11 +153,22 @@ class DeviceTest : public testing::Test {
 constexpr const char* kNoSoundfont =
     "no General MIDI soundfont installed (fluid-soundfont-gm or timgm6mb-soundfont)";
 
-class DeviceLoopTest : public DeviceTest, public testing::WithParamInterface<bool> {};
+// How the song is heard: synthesized once into memory, or (longer than the
+// longest rendered) as it plays.
+struct LoopCase {
+    const char* label;
+    bool tempoAtStart;
+    std::chrono::seconds longestRendered;
+};
+
+class DeviceLoopTest : public DeviceTest, public testing::WithParamInterface<LoopCase> {};
 
 TEST_P(DeviceLoopTest, StopsRightAfterTheLastEventAndReplaysAtTheOriginalTempoAfterSeek) {
-    const auto song = folder_.write("theme.mid", testSong(GetParam()));
-    makeRenderedDevice();
+    const auto song = folder_.write("theme.mid", testSong(GetParam().tempoAtStart));
+    FluidMidiOptions options;
+    options.startAudioDriver = false;
+    options.longestRendered = GetParam().longestRendered;
+    makeDevice(std::move(options));
     EXPECT_EQ(device().sound(), FluidMidiDevice::Sound::NotStarted);
 
     ASSERT_EQ(send(openCommand(song)), 0u);
@@ -184,10 +195,63 @@ TEST_P(DeviceLoopTest, StopsRightAfterTheLastEventAndReplaysAtTheOriginalTempoAf
     EXPECT_GT(second.peak, kAudible);
 }
 
-INSTANTIATE_TEST_SUITE_P(OpeningTempo, DeviceLoopTest, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "SetInTheFile" : "Default";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    OpeningTempo, DeviceLoopTest,
+    testing::Values(LoopCase{"SetInTheFile", true, std::chrono::seconds(120)},
+                    LoopCase{"Default", false, std::chrono::seconds(120)},
+                    LoopCase{"SetInTheFileSynthesizedAsItPlays", true, std::chrono::seconds(0)},
+                    LoopCase{"DefaultSynthesizedAsItPlays", false, std::chrono::seconds(0)}),
+    velmo::test::kByLabel);
+
+// A song synthesized once: each loop, and the part after a pause, is the
+// very sound of the first play, frame for frame.
+TEST_F(DeviceTest, ARenderedSongSoundsTheSameOnEveryLoopAndAfterAPause) {
+    const auto song = folder_.write("theme.mid", testSong(true));
+    makeRenderedDevice();
+    const auto playOut = [this] {
+        std::vector<float> sound;
+        std::vector<float> block(kBlockFrames * 2);
+        while (mode() == "playing") {
+            EXPECT_TRUE(device().render(block.data(), kBlockFrames));
+            sound.insert(sound.end(), block.begin(), block.end());
+        }
+        return sound;
+    };
+    ASSERT_EQ(send(openCommand(song)), 0u);
+    ASSERT_EQ(send("Play Midi"), 0u);
+    const std::vector<float> first = playOut();
+    ASSERT_FALSE(first.empty());
+
+    ASSERT_EQ(send("Seek Midi to Start"), 0u);
+    ASSERT_EQ(send("Play Midi"), 0u);
+    EXPECT_EQ(playOut(), first);
+
+    // Paused a third of the way in, resumed after a while of silence.
+    ASSERT_EQ(send("Seek Midi to Start"), 0u);
+    ASSERT_EQ(send("Play Midi"), 0u);
+    std::vector<float> resumed;
+    std::vector<float> block(kBlockFrames * 2);
+    for (int i = 0; i < 33; ++i) {
+        ASSERT_TRUE(device().render(block.data(), kBlockFrames));
+        resumed.insert(resumed.end(), block.begin(), block.end());
+    }
+    ASSERT_EQ(send("Pause Midi"), 0u);
+    EXPECT_LT(renderFor(0.5), kSilent);
+    ASSERT_EQ(send("Resume Midi"), 0u);
+    const std::vector<float> rest = playOut();
+    resumed.insert(resumed.end(), rest.begin(), rest.end());
+    EXPECT_EQ(resumed, first);
+
+    // Closed and opened again, the song is heard from memory as before.
+    ASSERT_EQ(send("Close Midi"), 0u);
+    ASSERT_EQ(send(openCommand(song)), 0u);
+    ASSERT_EQ(send("Play Midi"), 0u);
+    EXPECT_EQ(playOut(), first);
+    if (!heard()) {
+        GTEST_SKIP() << kNoSoundfont;
+    }
+    EXPECT_GT(*std::max_element(first.begin(), first.end()), kAudible);
+}
 
 // A machine too busy to render in time: the song still ends, and so loops,
 // when its time has passed on the clock; rendered in time, it ends at its
