@@ -90,7 +90,7 @@ try {
             return;
           }
           const low = slots.map((id) => document.getElementById(id)).find((element) =>
-            !element.hidden && element.textContent !== '' && parseFloat(element.style.top) > 310);
+            !element.hidden && element.textContent !== '' && velmoPage.elementOf(element.id).top > 310);
           if (low) {
             resolve({word: low.textContent, left: document.getElementById('nokori2').textContent});
           } else {
@@ -145,7 +145,8 @@ try {
     });
   }
 
-  const fmt = (value, digits = 2) => value.toFixed(digits);
+  // A page that drew no frame in the level has no frame times.
+  const fmt = (value, digits = 2) => value === undefined ? 'n/a' : value.toFixed(digits);
   console.log('level  wall s  game s  ticks/s  bare moves/s  frame ms (mean/p95)  bare frame ms' +
     '  main-thread CPU game/bare  ratio  JS heap MiB  wasm MiB');
   for (const row of rows) {

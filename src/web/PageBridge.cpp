@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 // The page's side of each call is in page/velmo-page.js; these only carry
 // the arguments across.
@@ -47,12 +49,13 @@ EM_JS(void, velmo_js_add_element,
               height : height
           });
       });
-EM_JS(void, velmo_js_update_element,
-      (int view, int element, const char* caption, int left, int top, int width, int height,
-       double fontPx, int visible, int enabled),
-      {
-          velmoPage.updateElement(view, element, UTF8ToString(caption), left, top, width, height,
-                                  fontPx, visible != 0, enabled != 0);
+// `records` holds kUpdateFields integers per element (see updateElements);
+// captions are NUL-terminated at their offsets in `captions`.
+EM_JS(void, velmo_js_update_elements,
+      (int view, const int* records, int count, const char* captions), {
+          velmoPage.updateElements(
+              view, HEAP32.subarray(records >> 2, (records >> 2) + count * 8),
+              function(offset) { return UTF8ToString(captions + offset); });
       });
 EM_JS(void, velmo_js_measure_caption,
       (int view, int element, const char* caption, double fontPx, int* out), {
@@ -101,6 +104,8 @@ namespace {
 
 enum LocaleWhich { kDate = 0, kTime = 1, kDecimal = 2 };
 
+constexpr std::size_t kUpdateFields = 8;  // integers per element in updateElements
+
 std::string localeText(LocaleWhich which, int a, int b, int c) {
     std::array<char, 128> buffer{};
     const int length =
@@ -143,10 +148,32 @@ void addElement(int view, int element, const ElementLook& look) {
                          look.width, look.height);
 }
 
-void updateElement(int view, int element, const ElementState& state) {
-    velmo_js_update_element(view, element, state.caption.c_str(), state.left, state.top,
-                            state.width, state.height, state.fontPx, state.visible ? 1 : 0,
-                            state.enabled ? 1 : 0);
+void updateElements(int view, const std::vector<ElementUpdate>& updates) {
+    if (updates.empty()) {
+        return;
+    }
+    // Per element: index, left, top, width, height, font size in thousandths
+    // of a pixel, flags (1 visible, 2 enabled, 4 caption follows), and the
+    // caption's offset in `captions`.
+    std::vector<std::int32_t> records;
+    records.reserve(updates.size() * kUpdateFields);
+    std::string captions;
+    for (const ElementUpdate& update : updates) {
+        const ElementState& state = update.state;
+        const int captionAt = update.captionChanged ? static_cast<int>(captions.size()) : -1;
+        if (update.captionChanged) {
+            captions += state.caption;
+            captions += '\0';
+        }
+        records.insert(
+            records.end(),
+            {update.element, state.left, state.top, state.width, state.height,
+             static_cast<std::int32_t>(std::lround(state.fontPx * 1000)),
+             flag(state.visible, 1) | flag(state.enabled, 2) | flag(update.captionChanged, 4),
+             captionAt});
+    }
+    velmo_js_update_elements(view, records.data(), static_cast<int>(updates.size()),
+                             captions.c_str());
 }
 
 CaptionSize measureCaption(int view, int element, const std::string& caption, double fontPx) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "text/DateTime.h"
 
@@ -55,7 +56,16 @@ struct ElementState {
     bool visible = true;
     bool enabled = true;
 };
-void updateElement(int view, int element, const ElementState& state);
+// One element's new state in a frame's updates; `captionChanged` is false
+// when the page already shows `state.caption`.
+struct ElementUpdate {
+    int element = 0;
+    ElementState state;
+    bool captionChanged = true;
+};
+// Applies one frame's updates of a view's elements in one call; the page
+// writes only the properties whose values changed.
+void updateElements(int view, const std::vector<ElementUpdate>& updates);
 // The size of `caption` in element's face, weight and slant at `fontPx`, in
 // whole CSS pixels (rounded up), a slanted last glyph's overhang included.
 struct CaptionSize {

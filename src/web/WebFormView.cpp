@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "form/CaptionedElement.h"
 #include "form/ColourPolicy.h"
@@ -100,9 +101,11 @@ void WebFormView::addMenus(const std::vector<form::MenuItem*>& items, int parent
 }
 
 void WebFormView::draw() {
+    updates_.clear();
     for (const auto& element : elements_) {
-        element->draw();
+        element->draw(updates_);
     }
+    page::updateElements(handle(), updates_);
 }
 
 WebFormView::ElementBinding* WebFormView::binding(int element) {
@@ -216,7 +219,7 @@ void WebFormView::ElementBinding::propertyChanged(form::Property property) {
     }
 }
 
-void WebFormView::ElementBinding::draw() {
+void WebFormView::ElementBinding::draw(std::vector<page::ElementUpdate>& updates) {
     if (!dirty_) {
         return;
     }
@@ -235,7 +238,12 @@ void WebFormView::ElementBinding::draw() {
     if (element_.kind() == form::ElementKind::Label) {
         layOutLabel(state);
     }
-    page::updateElement(view_.handle(), index_, state);
+    const bool captionChanged = !captionSent_ || state.caption != sentCaption_;
+    if (captionChanged) {
+        sentCaption_ = state.caption;
+        captionSent_ = true;
+    }
+    updates.push_back({index_, std::move(state), captionChanged});
 }
 
 void WebFormView::ElementBinding::layOutLabel(page::ElementState& state) {

@@ -59,7 +59,8 @@ class WebFormView : private form::Window::Observer {
         ElementBinding(const ElementBinding&) = delete;
         ElementBinding& operator=(const ElementBinding&) = delete;
         void propertyChanged(form::Property property) override;
-        void draw();
+        // Adds the element's new state to the frame's updates, when it changed.
+        void draw(std::vector<page::ElementUpdate>& updates);
         form::Element& element() { return element_; }
 
       private:
@@ -75,6 +76,9 @@ class WebFormView : private form::Window::Observer {
         std::string laidOutCaption_;
         float laidOutPoints_ = 0;
         page::CaptionSize laidOutSize_;
+        // The caption the page shows; none sent yet at first.
+        std::string sentCaption_;
+        bool captionSent_ = false;
     };
 
     class MenuBinding : public form::MenuItem::Observer {
@@ -100,6 +104,7 @@ class WebFormView : private form::Window::Observer {
     form::MenuKeys menuKeys_;
     std::vector<std::unique_ptr<ElementBinding>> elements_;
     std::vector<std::unique_ptr<MenuBinding>> menus_;
+    std::vector<page::ElementUpdate> updates_;  // one frame's, kept for its capacity
     bool closeRequested_ = false;
 };
 

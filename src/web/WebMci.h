@@ -2,27 +2,18 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "mididevice/ClockPlayback.h"
+#include "mididevice/MciSequencer.h"
 #include "platform/MciInterface.h"
-
-namespace velmo::mididevice {
-struct MciCommand;
-class SongPlayback;
-}  // namespace velmo::mididevice
 
 namespace velmo::web {
 
 // The music device behind the command-string interface, in the browser.
 //
-// Commands as on the desktop: open "<path>" alias <name>, play, pause,
-// resume, stop, seek <name> to start, status <name> mode (replies
-// "playing", "paused" or "stopped"), close. One file is open at a time. A
-// path stands for its last name: the game's tune beside the page, unless
-// the player has chosen music of their own, which then plays in its place.
+// Commands as on the desktop (MciSequencer). A path stands for its last name: the game's tune
+// beside the page, unless the player has chosen music of their own, which then plays in its place.
 //
 // A song keeps its time by the clock: once it has played to its last event
 // it reads as stopped, and play leaves it there until it is sought back to
@@ -46,18 +37,11 @@ class WebMci final : public MciInterface {
     static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
   private:
-    enum class Mode { Stopped, Playing, Paused };
-    struct Song {
-        std::string alias;
-        Mode mode = Mode::Stopped;
-        std::unique_ptr<mididevice::SongPlayback> playback;
-    };
-
-    unsigned open(const mididevice::MciCommand& command);
-    void noticeEnd();
+    unsigned open(const mididevice::MciCommand& command,
+                  std::unique_ptr<mididevice::SongPlayback>& playback);
 
     Clock clock_;
-    std::optional<Song> song_;
+    mididevice::MciSequencer sequencer_;
 };
 
 }  // namespace velmo::web

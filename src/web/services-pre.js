@@ -30,7 +30,7 @@ var VelmoServices = (function() {
   var siteFiles = new Map();  // bare name -> Uint8Array
   var locks = new Map();      // handle -> function releasing it
   var nextLock = 1;
-  var pendingWordFile = null;  // a file dropped on the page, read by the next load
+  var pendingWordFile = null;  // the file chosen or dropped, read by the next load
   var memorySettings = new Map();
   var persistAsked = false;
   var audio = null;
@@ -241,17 +241,14 @@ var VelmoServices = (function() {
     resetTune.addEventListener('click', function() { forgetMusic(tuneStatus); });
     panel.append(download, ' ', load, ' ', status, ' ', chooseTune, ' ', resetTune, ' ',
         tuneStatus, save);
-    // Small, in a corner of the window, over whatever the page shows there.
-    Object.assign(panel.style, {
-      position: 'fixed', right: '0', bottom: '0', zIndex: '10', padding: '2px 6px',
-      font: '12px sans-serif', color: '#ccc', background: 'rgba(0, 0, 0, 0.6)',
-    });
-    download.style.color = 'inherit';
-    document.body.appendChild(panel);
+    // A bar of its own below the play surface, which is scaled to the room
+    // left above it: it covers nothing of the game.
+    var app = document.getElementById('app');
+    (app || document.body).appendChild(panel);
   }
 
-  // A file dropped on the page: a text file becomes the next word file and
-  // is loaded at once through the game's own command.
+  // A file dropped on the page becomes the word file and is loaded at once
+  // through the game's own command, as a chosen one is.
   function acceptDrops() {
     window.addEventListener('dragover', function(event) { event.preventDefault(); });
     window.addEventListener('drop', function(event) {
@@ -490,9 +487,6 @@ var VelmoServices = (function() {
       if (name === kWordFile) {
         var file = pendingWordFile;
         pendingWordFile = null;
-        if (file === null) {
-          file = await chooseFile('.txt,text/plain', 'velmo-word-file');
-        }
         return file === null ? {error: kNotFound, bytes: null} : fileBytes(file, maxBytes);
       }
       var bytes;
@@ -508,6 +502,24 @@ var VelmoServices = (function() {
         return {error: kNotFound, bytes: null};
       }
       return bytes.length > maxBytes ? {error: kTooLarge, bytes: null} : {error: kNone, bytes: bytes};
+    },
+
+    // The word file's load command, asked for by the player: runs `load`
+    // (the game's command, which reads tsuser.txt) once a file stands as
+    // tsuser.txt, a dropped one at once, else the one the player chooses.
+    // A chooser closed without a file runs nothing; the game goes on
+    // meanwhile, since nothing of it waits for the chooser.
+    wordFileCommand: function(load) {
+      if (pendingWordFile !== null) {
+        load();
+        return;
+      }
+      chooseFile('.txt,text/plain', 'velmo-word-file').then(function(file) {
+        if (file !== null) {
+          pendingWordFile = file;
+          load();
+        }
+      });
     },
 
     // An error code: 0 once `bytes` are the whole stored content of `name`.

@@ -1,6 +1,7 @@
 #include "mididevice/fluidsynth/FluidMidiDevice.h"
 
-#include <cstring>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "mididevice/ClockPlayback.h"
@@ -14,25 +15,11 @@
 
 namespace velmo::mididevice::fluidsynth {
 
-namespace {
-
-// Writes `text` and its NUL when both fit; otherwise leaves the buffer as
-// it was. A zero capacity asks for no reply.
-unsigned writeReply(std::string_view text, char* reply, std::size_t replyCapacity) {
-    if (reply == nullptr || replyCapacity == 0) {
-        return mcierror::kNone;
-    }
-    if (text.size() >= replyCapacity) {
-        return mcierror::kParamOverflow;
-    }
-    std::memcpy(reply, text.data(), text.size());
-    reply[text.size()] = '\0';
-    return mcierror::kNone;
-}
-
-}  // namespace
-
-FluidMidiDevice::FluidMidiDevice(FluidMidiOptions options) : options_(std::move(options)) {
+FluidMidiDevice::FluidMidiDevice(FluidMidiOptions options)
+    : options_(std::move(options)),
+      sequencer_([this](const MciCommand& command, std::unique_ptr<SongPlayback>& playback) {
+          return open(command, playback);
+      }) {
     if (!options_.clock) {
         options_.clock = [] { return std::chrono::steady_clock::now(); };
     }
@@ -42,60 +29,10 @@ FluidMidiDevice::~FluidMidiDevice() = default;
 
 unsigned FluidMidiDevice::sendString(std::string_view command, char* reply,
                                      std::size_t replyCapacity) {
-    const MciCommand::Parsed parsed = MciCommand::parse(command);
-    if (parsed.error != mcierror::kNone) {
-        return parsed.error;
-    }
-    const MciCommand& cmd = parsed.command;
-    if (cmd.verb == MciVerb::Open) {
-        const unsigned error = open(cmd);
-        return error != mcierror::kNone ? error : writeReply({}, reply, replyCapacity);
-    }
-    if (!song_ || song_->alias != cmd.alias) {
-        return mcierror::kInvalidDeviceName;
-    }
-    noticeEnd();
-    Song& song = *song_;
-    switch (cmd.verb) {
-        case MciVerb::Play:
-        case MciVerb::Resume:
-            if (cmd.verb == MciVerb::Resume && song.mode != Mode::Paused) {
-                break;
-            }
-            // At the end already, as after a song played out: nothing to
-            // play until it is sought back.
-            if (song.mode != Mode::Playing && !song.playback->finished()) {
-                song.playback->start();
-                song.mode = Mode::Playing;
-            }
-            break;
-        case MciVerb::Pause:
-            song.playback->halt();
-            song.mode = song.mode == Mode::Stopped ? Mode::Stopped : Mode::Paused;
-            break;
-        case MciVerb::Stop:
-            song.playback->halt();
-            song.mode = Mode::Stopped;
-            break;
-        case MciVerb::SeekToStart:
-            song.playback->rewind();
-            song.mode = Mode::Stopped;
-            break;
-        case MciVerb::StatusMode:
-            return status(reply, replyCapacity);
-        case MciVerb::Close:
-            song_.reset();
-            break;
-        case MciVerb::Open:
-            break;
-    }
-    return writeReply({}, reply, replyCapacity);
+    return sequencer_.sendString(command, reply, replyCapacity);
 }
 
-unsigned FluidMidiDevice::open(const MciCommand& command) {
-    if (song_) {
-        return song_->alias == command.alias ? mcierror::kDuplicateAlias : mcierror::kDeviceOpen;
-    }
+unsigned FluidMidiDevice::open(const MciCommand& command, std::unique_ptr<SongPlayback>& playback) {
     MidiFileRead file = readMidiFile(command.path, options_.maxFileBytes);
     if (file.error != mcierror::kNone) {
         return file.error;
@@ -106,7 +43,6 @@ unsigned FluidMidiDevice::open(const MciCommand& command) {
     }
     startEngine();
 
-    std::unique_ptr<SongPlayback> playback;
     if (engine_) {
         playback = engine_->play(std::move(file.bytes), midi->endTick(),
                                  std::chrono::microseconds(midi->durationMicros()), options_.clock);
@@ -115,7 +51,6 @@ unsigned FluidMidiDevice::open(const MciCommand& command) {
         playback = std::make_unique<ClockPlayback>(
             std::chrono::microseconds(midi->durationMicros()), options_.clock);
     }
-    song_ = Song{command.alias, Mode::Stopped, std::move(playback)};
     return mcierror::kNone;
 }
 
@@ -142,24 +77,6 @@ void FluidMidiDevice::startEngine() {
     }
     engine_ = makeEngine(
         options_.engineModule.empty() ? defaultEngineModule() : options_.engineModule, config);
-}
-
-void FluidMidiDevice::noticeEnd() {
-    if (song_ && song_->mode == Mode::Playing && song_->playback->finished()) {
-        song_->mode = Mode::Stopped;
-    }
-}
-
-unsigned FluidMidiDevice::status(char* reply, std::size_t replyCapacity) {
-    switch (song_->mode) {
-        case Mode::Playing:
-            return writeReply("playing", reply, replyCapacity);
-        case Mode::Paused:
-            return writeReply("paused", reply, replyCapacity);
-        case Mode::Stopped:
-            break;
-    }
-    return writeReply("stopped", reply, replyCapacity);
 }
 
 bool FluidMidiDevice::render(float* out, std::size_t frames) {

@@ -2,28 +2,22 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "mididevice/MciSequencer.h"
 #include "mididevice/fluidsynth/FluidMidiOptions.h"
 #include "platform/MciInterface.h"
 
 namespace velmo::mididevice {
-class SongPlayback;
 class SynthEngine;
-struct MciCommand;
 }  // namespace velmo::mididevice
 
 namespace velmo::mididevice::fluidsynth {
 
 // The MIDI sequencer behind the command-string interface, on FluidSynth.
 //
-// Commands: open "<path>" alias <name>, play, pause, resume, stop,
-// seek <name> to start, status <name> mode (replies "playing", "paused" or
-// "stopped"), close. One file is open at a time. A song that has played to
-// its last event reads as stopped at once; play leaves it there until it is
-// sought back to the start, which also restores its initial tempo.
+// Commands as MciSequencer takes them; seeking a song back to the start
+// also restores its initial tempo.
 //
 // The synthesizer and the soundfont are set up on the first open, not
 // before; FluidSynth itself is loaded then too (EngineModule.h). A song of
@@ -63,24 +57,14 @@ class FluidMidiDevice final : public MciInterface {
     static constexpr int kSampleRate = 44100;
 
   private:
-    enum class Mode { Stopped, Playing, Paused };
-    struct Song {
-        std::string alias;
-        Mode mode = Mode::Stopped;
-        std::unique_ptr<SongPlayback> playback;
-    };
-
-    unsigned open(const MciCommand& command);
-    unsigned status(char* reply, std::size_t replyCapacity);
+    unsigned open(const MciCommand& command, std::unique_ptr<SongPlayback>& playback);
     void startEngine();
-    // Turns a playing song that has reached its end into a stopped one.
-    void noticeEnd();
 
     FluidMidiOptions options_;
     bool engineStarted_ = false;
     bool noSoundfont_ = false;             // the first open found no soundfont file
     std::unique_ptr<SynthEngine> engine_;  // null while not started, and when silent
-    std::optional<Song> song_;             // destroyed before the engine
+    MciSequencer sequencer_;               // its song destroyed before the engine
 };
 
 }  // namespace velmo::mididevice::fluidsynth

@@ -15,6 +15,8 @@
   const kKindTextBox = 1;
   const kKindButton = 2;
   const kKindPicture = 3;
+  // The menu item that loads the player's word file.
+  const kWordFileCommand = 'user';
 
   const root = document.documentElement;
   root.dataset.velmoState = 'loading';
@@ -119,6 +121,7 @@
     surface.client.style.width = width + 'px';
     surface.client.style.height = height + 'px';
     surface.client.style.background = background;
+    surface.background = background;
     surfaces.set(view, surface);
     if (dialog) {
       fitDialog(surface);
@@ -139,7 +142,11 @@
   }
 
   function setBackground(view, background) {
-    surfaces.get(view).client.style.background = background;
+    const surface = surfaces.get(view);
+    if (surface.background !== background) {
+      surface.background = background;
+      surface.client.style.background = background;
+    }
   }
 
   function setCaption(view, caption) {
@@ -214,60 +221,141 @@
       style.width = look.width + 'px';
       style.height = look.height + 'px';
     }
-    surface.elements[index] = { element, look, caption: null };
+    surface.elements[index] = { element, look, caption: null, shown: {} };
     surface.client.append(element);
   }
 
-  // Measures captions in an element's face, outside the scaled surface.
+  // Caption sizes, measured once per face, size and caption: the width by a
+  // canvas's text metrics (which lay nothing out), the height of a line box
+  // once per face and size from a hidden element, outside the scaled
+  // surface. Nothing in a frame reads the page's layout.
+  const captionSizes = new Map();
+  const lineHeights = new Map();
+  let measureContext = null;
   let measurer = null;
 
-  function measureCaption(view, index, caption, fontPx) {
-    const element = surfaces.get(view).elements[index].element;
-    if (!measurer) {
-      measurer = document.createElement('div');
-      measurer.className = 'velmo-measure';
-      measurer.setAttribute('aria-hidden', 'true');
-      document.body.append(measurer);
+  // A line's height: that of a line of Latin letters alone, or of one with
+  // Japanese too, whose fallback face may make the line box taller.
+  function lineHeight(look, fontPx, latinOnly) {
+    const key = look.font + '|' + look.bold + '|' + look.italic + '|' + fontPx + '|' + latinOnly;
+    let height = lineHeights.get(key);
+    if (height === undefined) {
+      if (!measurer) {
+        measurer = document.createElement('div');
+        measurer.className = 'velmo-measure';
+        measurer.setAttribute('aria-hidden', 'true');
+        document.body.append(measurer);
+      }
+      const style = measurer.style;
+      style.fontFamily = look.font;
+      style.fontWeight = look.bold ? '700' : '400';
+      style.fontStyle = look.italic ? 'italic' : 'normal';
+      style.fontSize = fontPx + 'px';
+      measurer.textContent = latinOnly ? 'Ag' : 'Ag漢';
+      height = measurer.getBoundingClientRect().height;
+      lineHeights.set(key, height);
     }
-    const from = element.style;
-    const style = measurer.style;
-    style.fontFamily = from.fontFamily;
-    style.fontWeight = from.fontWeight;
-    style.fontStyle = from.fontStyle;
-    style.textDecoration = from.textDecoration;
-    style.paddingRight = from.paddingRight;
-    style.fontSize = fontPx + 'px';
-    measurer.textContent = caption;
-    const box = measurer.getBoundingClientRect();
-    return [caption ? Math.ceil(box.width) : 0, Math.ceil(box.height)];
+    return height;
   }
 
-  function updateElement(view, index, caption, left, top, width, height, fontPx, visible, enabled) {
+  function measureCaption(view, index, caption, fontPx) {
+    const look = surfaces.get(view).elements[index].look;
+    const font = (look.italic ? 'italic ' : '') + (look.bold ? '700 ' : '400 ') + fontPx + 'px '
+      + look.font;
+    const key = font + '\n' + caption;
+    let size = captionSizes.get(key);
+    if (size === undefined) {
+      if (!measureContext) {
+        measureContext = document.createElement('canvas').getContext('2d');
+      }
+      measureContext.font = font;
+      const lines = caption.split('\n');
+      let width = 0;
+      for (const line of lines) {
+        width = Math.max(width, measureContext.measureText(line).width);
+      }
+      if (look.italic && look.kind === kKindLabel) {
+        width += 0.2 * fontPx;  // the slant's room, as the label's padding gives it
+      }
+      const latinOnly = /^[\x00-\x7f]*$/.test(caption);
+      size = caption === '' ? [0, 0] : [Math.ceil(width - 0.01),
+        Math.ceil(lines.length * lineHeight(look, fontPx, latinOnly) - 0.01)];
+      captionSizes.set(key, size);
+    }
+    return size;
+  }
+
+  // One frame's updates of a view's elements: eight integers each (index,
+  // left, top, width, height, font size in thousandths of a pixel, flags:
+  // 1 visible, 2 enabled, 4 a new caption, and the caption's offset, read
+  // by `captionAt`). Only the properties whose values changed are written,
+  // and an element moves by a transform, which lays nothing out again.
+  function updateElements(view, records, captionAt) {
     const surface = surfaces.get(view);
-    const item = surface.elements[index];
+    for (let at = 0; at < records.length; at += 8) {
+      const item = surface.elements[records[at]];
+      const flags = records[at + 6];
+      updateElement(item, records[at + 1], records[at + 2], records[at + 3], records[at + 4],
+        records[at + 5] / 1000, (flags & 1) !== 0, (flags & 2) !== 0,
+        (flags & 4) !== 0 ? captionAt(records[at + 7]) : null);
+    }
+  }
+
+  function updateElement(item, left, top, width, height, fontPx, visible, enabled, caption) {
     const element = item.element;
     const style = element.style;
-    style.left = left + 'px';
-    style.top = top + 'px';
-    element.hidden = !visible;
-    if (item.look.kind === kKindLabel) {
-      style.width = width + 'px';
-      style.height = height + 'px';
-      style.fontSize = fontPx + 'px';
+    const last = item.shown;
+    if (last.left !== left || last.top !== top) {
+      last.left = left;
+      last.top = top;
+      style.transform = 'translate(' + left + 'px,' + top + 'px)';
     }
-    if (item.look.kind === kKindLabel || item.look.kind === kKindButton) {
+    if (last.visible !== visible) {
+      last.visible = visible;
+      element.hidden = !visible;
+    }
+    if (item.look.kind === kKindLabel) {
+      if (last.width !== width) {
+        last.width = width;
+        style.width = width + 'px';
+      }
+      if (last.height !== height) {
+        last.height = height;
+        style.height = height + 'px';
+      }
+      if (last.fontPx !== fontPx) {
+        last.fontPx = fontPx;
+        style.fontSize = fontPx + 'px';
+      }
+    }
+    if (caption !== null && (item.look.kind === kKindLabel || item.look.kind === kKindButton)) {
       if (item.caption !== caption) {
         item.caption = caption;
         element.textContent = caption;
       }
     }
-    if (item.look.kind === kKindTextBox || item.look.kind === kKindButton) {
+    if ((item.look.kind === kKindTextBox || item.look.kind === kKindButton)
+        && last.enabled !== enabled) {
+      last.enabled = enabled;
       const wasFocused = document.activeElement === element;
       element.disabled = !enabled;
       if (wasFocused && !enabled) {
         focusGame();
       }
     }
+  }
+
+  // The element named `name`, for tests and tools: its view and index, and
+  // where it stands in design pixels: {view, index, left, top}.
+  function elementOf(name) {
+    for (const surface of surfaces.values()) {
+      const index = surface.elements.findIndex((entry) => entry && entry.look.name === name);
+      if (index >= 0) {
+        const shown = surface.elements[index].shown;
+        return {view: surface.view, index, left: shown.left, top: shown.top};
+      }
+    }
+    return null;
   }
 
   function setInputText(view, index, text) {
@@ -520,7 +608,18 @@
       return;
     }
     closeMenus();
-    call('velmoWebMenuClick', [null, 'number', 'number'], [view, item.index]);
+    const run = () => {
+      if (item.enabled) {
+        call('velmoWebMenuClick', [null, 'number', 'number'], [view, item.index]);
+      }
+    };
+    if (item.name === kWordFileCommand && window.VelmoServices) {
+      // The chooser opens now, from the player's own gesture; the game's
+      // load runs only once a file is chosen.
+      window.VelmoServices.wordFileCommand(run);
+    } else {
+      run();
+    }
   }
 
   // Keys while a menu is open: arrows move, Enter and Space choose, Escape
@@ -679,8 +778,8 @@
   }
 
   window.velmoPage = {
-    openSurface, closeSurface, setBackground, setCaption, addElement, updateElement,
-    measureCaption, setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
+    openSurface, closeSurface, setBackground, setCaption, addElement, updateElements,
+    measureCaption, elementOf, setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
     openInNewTab, showEnded, localeText,
   };
 

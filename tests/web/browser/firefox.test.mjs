@@ -69,7 +69,7 @@ test('Firefox loads the game, plays a Normal level to a clear and saves it', asy
     const word = await page.evaluate((slots) => {
       const lowest = slots.map((id) => document.getElementById(id))
           .filter((element) => !element.hidden && element.textContent !== '')
-          .sort((a, b) => parseFloat(b.style.top) - parseFloat(a.style.top))[0];
+          .sort((a, b) => velmoPage.elementOf(b.id).top - velmoPage.elementOf(a.id).top)[0];
       return lowest ? lowest.textContent : null;
     }, kSlots);
     if (word === null) {

@@ -134,6 +134,28 @@ test('two tabs saving at once keep both lines', async () => withSite(async (site
   await Promise.all(games.map((game) => game.page.close()));
 }));
 
+test('the game plays on while the word file chooser is open, and a closed one does nothing',
+    async () => withSite(async (site, context) => {
+      const game = await openGame(context, site.url);
+      const [chooser] = await Promise.all([
+        game.page.waitForEvent('filechooser'),
+        chooseMenu(game.page, ['menu', 'user']),
+      ]);
+      // The game takes the player's clicks and runs its level meanwhile.
+      await game.page.click('#norstart');
+      await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
+      const top = () => game.page.evaluate(
+          (slots) => Math.max(...slots.map((slot) => velmoPage.elementOf(slot).top || 0)), kSlots);
+      const before = await top();
+      await waitFor(async () => await top() > before, 'a word to fall');
+      // Closed without a file: no load, no message.
+      await chooser.element().evaluate((input) => input.dispatchEvent(new Event('cancel')));
+      await nextFrames(game.page);
+      await nextFrames(game.page);
+      assert.deepEqual(game.messages, []);
+      assert.equal(await game.page.$('#velmo-word-file'), null);
+    }));
+
 test('the word file through the file chooser and by a drop', async () => withSite(async (site, context) => {
   const game = await openGame(context, site.url);
   const chooseWordFile = async (bytes) => {
@@ -143,17 +165,6 @@ test('the word file through the file chooser and by a drop', async () => withSit
     ]);
     await chooser.setFiles({name: 'tsuser.txt', mimeType: 'text/plain', buffer: bytes});
   };
-
-  // A chooser closed without a file reads as a missing file, and the game
-  // goes on: the next load works.
-  const [closed] = await Promise.all([
-    game.page.waitForEvent('filechooser'),
-    chooseMenu(game.page, ['menu', 'user']),
-  ]);
-  await closed.element().evaluate((input) => input.dispatchEvent(new Event('cancel')));
-  await waitFor(() => game.messages.length > 0, 'the message');
-  assert.deepEqual(game.messages.splice(0),
-      ['tsuser.txt が見つかりません。単語リストは変わっていません。']);
 
   // UTF-16 is refused with its message, and the list stays.
   await chooseWordFile(Buffer.from('\ufeffネコ\r\n', 'utf16le'));

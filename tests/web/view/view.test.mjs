@@ -70,6 +70,57 @@ test('the surface fills the window with its aspect kept, at every size and pixel
   }
 });
 
+test('the input method hint and the records bar cover nothing of the game, at every size', async () => {
+  const sizes = [
+    {width: 800, height: 700}, {width: 1600, height: 900}, {width: 500, height: 1000},
+    {width: 2560, height: 1440}, {width: 900, height: 760},
+  ];
+  for (const viewport of sizes) {
+    await withGame({viewport}, async (game) => {
+      const where = `${viewport.width}x${viewport.height}`;
+      const {page} = game;
+      await page.keyboard.press('Control+R');  // the practice level: the input box shows
+      await waitFor(() => shown(page, 'jiki'), 'the level to start');
+      await page.focus('#jiki');
+      await page.keyboard.type('ab');
+      await waitFor(() => shown(page, 'ime-hint'), 'the hint');
+      await nextFrames(page);
+      const layout = await page.evaluate(() => {
+        const rect = (id) => {
+          const box = document.getElementById(id).getBoundingClientRect();
+          return {left: box.left, top: box.top, right: box.right, bottom: box.bottom};
+        };
+        // Whether a click at the middle of each control reaches it.
+        const reachable = ['jiki', 'hozon', 'velmo-records-download', 'velmo-records-load',
+          'velmo-music-choose']
+            .map((id) => document.getElementById(id))
+            .filter((element) => element && element.checkVisibility())
+            .map((element) => {
+              const box = element.getBoundingClientRect();
+              const hit = document.elementFromPoint((box.left + box.right) / 2,
+                  (box.top + box.bottom) / 2);
+              return [element.id, hit !== null && element.contains(hit)];
+            });
+        return {stage: rect('stage'), hint: rect('ime-hint'), bar: rect('velmo-files'),
+          reachable, width: innerWidth, height: innerHeight};
+      });
+      const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 ||
+          a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+      assert.ok(apart(layout.hint, layout.stage), `${where}: the hint beside the surface`);
+      assert.ok(apart(layout.bar, layout.stage), `${where}: the bar beside the surface`);
+      assert.ok(apart(layout.hint, layout.bar), `${where}: the hint apart from the bar`);
+      for (const box of [layout.hint, layout.bar, layout.stage]) {
+        assert.ok(box.bottom <= layout.height + 0.5 && box.right <= layout.width + 0.5,
+            `${where}: within the window`);
+      }
+      assert.ok(layout.reachable.length >= 4, `${where}: the controls show`);
+      for (const [id, reached] of layout.reachable) {
+        assert.ok(reached, `${where}: a click on ${id} reaches it`);
+      }
+    });
+  }
+});
+
 test('bold and italic captions render in a bold and slanted face', async () => {
   await withGame({viewport: {width: 900, height: 760}}, async (game) => {
     // The ink of a caption drawn in a label's font, and in the same font
@@ -119,6 +170,45 @@ test('bold and italic captions render in a bold and slanted face', async () => {
     assert.equal(ink.slant, 'italic');
     assert.ok(ink.bold > ink.regular * 1.1, `bold ink ${ink.bold}, regular ${ink.regular}`);
     assert.ok(ink.italic > ink.upright + 3, `italic top ${ink.italic}, upright ${ink.upright}`);
+  });
+});
+
+test('captions measure as the page lays them out, in every face and script', async () => {
+  await withGame({viewport: {width: 900, height: 760}}, async (game) => {
+    // Labels in a bold, a slanted and a plain face; captions of Latin
+    // letters, digits, kanji and kana, half-width katakana, two lines.
+    const labels = ['norstart', 'gameover', 'nokori2'];
+    const captions = ['Normal', '00:59.99', '残り時間', 'ｶﾀｶﾅﾃｽﾄ', 'あいう\nABC', 'W', ''];
+    const sizes = [12, 16, 31.5];
+    const rows = await game.page.evaluate(([names, texts, pixels]) => {
+      const out = [];
+      for (const name of names) {
+        const {view, index} = velmoPage.elementOf(name);
+        const element = document.getElementById(name);
+        const style = getComputedStyle(element);
+        for (const text of texts) {
+          for (const px of pixels) {
+            const probe = document.createElement('div');
+            probe.className = 'velmo-measure';
+            Object.assign(probe.style, {fontFamily: style.fontFamily,
+              fontWeight: style.fontWeight, fontStyle: style.fontStyle,
+              paddingRight: element.style.paddingRight, fontSize: px + 'px'});
+            probe.textContent = text;
+            document.body.append(probe);
+            const box = probe.getBoundingClientRect();
+            probe.remove();
+            out.push({name, text, px, measured: velmoPage.measureCaption(view, index, text, px),
+              laidOut: [text ? Math.ceil(box.width) : 0, Math.ceil(box.height)]});
+          }
+        }
+      }
+      return out;
+    }, [labels, captions, sizes]);
+    for (const {name, text, px, measured, laidOut} of rows) {
+      const where = `${name} "${text}" at ${px}px: ${measured} against ${laidOut}`;
+      assert.ok(Math.abs(measured[0] - laidOut[0]) <= 1, where);
+      assert.equal(measured[1], laidOut[1], where);
+    }
   });
 });
 
@@ -204,7 +294,7 @@ test('a page that missed its frames (a hidden tab, a stall) does not replay the 
     const {page} = game;
     await page.keyboard.press('Control+R');  // the practice level: slot 1 falls
     await waitFor(() => shown(page, 'teki'), 'slot 1 to fall');
-    const top = () => page.evaluate(() => parseFloat(document.getElementById('teki').style.top));
+    const top = () => page.evaluate(() => velmoPage.elementOf('teki').top);
     // How far the word falls in a second of frames.
     const start = await top();
     await page.waitForTimeout(1000);
