@@ -70,8 +70,9 @@ PROGRAMS = {
     "src/web/main.cpp": "web-program",
 }
 # Single files that may include more than their library's row: the text
-# library's CP932 codec for Windows is built on Windows' own converters.
-FILE_EXTRAS = {"src/text/AnsiCodecWin32.cpp": {"@win32"}}
+# library's CP932 codec for Windows, in its win32/ folder, is built on
+# Windows' own converters.
+FILE_EXTRAS = {"src/text/win32/AnsiCodecWin32.cpp": {"@win32"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}
 
