@@ -85,9 +85,17 @@ harness_wait_game_end() {
 
 # Prints the stored window position "LEFT TOP" (twips texts) from the registry.
 stored_position() {
-    local key='HKCU\Software\VB and VBA Program Settings\Velmo\windowsposition' left top
-    left="$(wine_run reg query "$key" /v left 2>/dev/null | tr -d '\r' | awk '$1 == "left" {print $3}')"
-    top="$(wine_run reg query "$key" /v top 2>/dev/null | tr -d '\r' | awk '$1 == "top" {print $3}')"
+    local key='HKCU\Software\VB and VBA Program Settings\Velmo\windowsposition' values=""
+    local left top
+    # A query can fail while the game's wineserver is still shutting down:
+    # ask again a few times before taking the key as missing.
+    for _ in 1 2 3 4 5; do
+        values="$(wine_run reg query "$key" 2>/dev/null)" && break
+        values=""
+        sleep 0.5
+    done
+    left="$(tr -d '\r' <<<"$values" | awk '$1 == "left" {print $3}')"
+    top="$(tr -d '\r' <<<"$values" | awk '$1 == "top" {print $3}')"
     echo "${left:-none} ${top:-none}"
 }
 
