@@ -728,6 +728,14 @@
       // Alt alone opens no browser menu either.
       event.preventDefault();
     }
+    const wordFile = surfaces.get(mainView).menus.find((item) => item
+      && item.name === kWordFileCommand);
+    if (view === mainView && wordFile && shift === 2 && wordFile.shortcut === 'Ctrl+' + letter) {
+      // The word file's shortcut opens the chooser from this key, as its
+      // menu item does; given to the game, the load would find no file.
+      activate(mainView, wordFile);
+      return;
+    }
     if (call('velmoWebKeyDown', ['number', 'number', 'number', 'number'],
       [view, event.keyCode, shift], false)) {
       event.preventDefault();
