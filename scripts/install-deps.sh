@@ -53,10 +53,11 @@ windows=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip imagemagick
 )
 web=(
-    # Emscripten (on clang 14) for the browser edition, and Chromium with its
-    # driver and Firefox ESR to run its tests headless, driven from Node.js by
-    # the npm packages that package-lock.json pins
-    emscripten chromium chromium-driver firefox-esr nodejs
+    # Emscripten (on clang 14) for the browser edition, CMake and Ninja to
+    # build it, the small General MIDI soundfont its music plays with, and
+    # Chromium with its driver and Firefox ESR to play it and run its tests,
+    # driven from Node.js by the npm packages that package-lock.json pins
+    emscripten cmake ninja-build timgm6mb-soundfont chromium chromium-driver firefox-esr nodejs
 )
 
 groups=("$@")
