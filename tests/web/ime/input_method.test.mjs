@@ -254,5 +254,17 @@ test('words typed through fcitx5 and Mozc: the preedit, the commit, Escape, and 
     assert.equal(results[slot].visible, false, slot);
   }
   assert.deepEqual(messages, []);
+
+  // The next level, by its key with the input method on: the box takes the
+  // keyboard again and the words compose as before.
+  await pressKey('ctrl+b');
+  await waitFor(async () => {
+    const game = await readGame(page);
+    return game.jiki.focused && game.words.length > 0;
+  }, 'the next level with a falling word');
+  const [next] = (await readGame(page)).words;
+  await typeKeys(kRomaji.get(next.text));
+  await pressKey('Return');
+  await waitFor(async () => (await readGame(page)).nokori2.text === '29', `${next.text} to clear`);
   await page.close();
 }));
