@@ -345,20 +345,17 @@
     }
   }
 
-  // The element named `name`, for tests and tools: its view and index,
-  // where it stands in design pixels, whether it shows, its text (a label's
-  // or button's caption, an input box's text) and whether it has the
-  // keyboard focus: {view, index, left, top, visible, text, focused}.
+  // The element named `name`, for tests and tools: its view and index, and
+  // where it stands in design pixels: {view, index, left, top, width,
+  // height, visible, caption}.
   function elementOf(name) {
     for (const surface of surfaces.values()) {
       const index = surface.elements.findIndex((entry) => entry && entry.look.name === name);
       if (index >= 0) {
         const item = surface.elements[index];
         const shown = item.shown;
-        return {view: surface.view, index, left: shown.left, top: shown.top,
-          visible: shown.visible === true,
-          text: item.look.kind === kKindTextBox ? item.element.value : item.caption || '',
-          focused: document.activeElement === item.element};
+        return {view: surface.view, index, left: shown.left, top: shown.top, width: shown.width,
+          height: shown.height, visible: shown.visible, caption: item.caption};
       }
     }
     return null;

@@ -2,8 +2,9 @@
 // Chromium in a window on the test's X server, fcitx5 with Mozc reached
 // through GTK's input method module. The words are typed as X key events
 // (xdotool): romaji keys compose kana, Return commits them. The page is only
-// read (through velmoPage.elementOf and a recorder of its events and of its
-// calls into the game) and its file chooser answered. Run by
+// read (the labels through velmoPage.elementOf, the input box itself, and a
+// recorder of its events and of its calls into the game) and its file
+// chooser answered. Run by
 // input_method_test.sh, which starts the X server, the bus and fcitx5;
 // VELMO_SITE names the built site.
 
@@ -45,11 +46,19 @@ async function imeState() {
   return Number(/int32 (\d+)/.exec(stdout)?.[1]);
 }
 
-// What the game shows, through the page's hook: each element by name, and
-// the falling words (slots showing a word), lowest first.
+// What the game shows: each element by name, through the page's hook
+// ({visible, text, top}; the input box's text and focus from the box
+// itself), and the falling words (slots showing a word), lowest first.
 async function readGame(page) {
-  const elements = await page.evaluate((names) =>
-    Object.fromEntries(names.map((name) => [name, velmoPage.elementOf(name)])), kNames);
+  const elements = await page.evaluate((names) => {
+    const box = document.getElementById('jiki');
+    return Object.fromEntries(names.map((name) => {
+      const {visible, caption, top} = velmoPage.elementOf(name);
+      const shown = {visible: visible === true, text: caption || '', top};
+      return [name, name !== 'jiki' ? shown :
+        {...shown, text: box.value, focused: document.activeElement === box}];
+    }));
+  }, kNames);
   const words = kSlots.map((slot) => ({slot, ...elements[slot]}))
       .filter((slot) => slot.visible && slot.text !== '')
       .sort((a, b) => b.top - a.top);
