@@ -168,8 +168,9 @@ test('words typed through fcitx5 and Mozc: the preedit, the commit, Escape, and 
   await nextFrames(page);
   assert.deepEqual(messages, []);
 
-  // Normal, by its key in the browser; the input box takes the keyboard.
-  await pressKey('ctrl+b');
+  // The practice level, whose words fall slowly enough for the checks
+  // below, by its key; the input box takes the keyboard.
+  await pressKey('ctrl+r');
   await waitFor(async () => (await readGame(page)).jiki.focused, 'the input box to have the focus');
   assert.equal((await readGame(page)).nokori2.text, '30');
   await startRecording(page);
@@ -251,8 +252,15 @@ test('words typed through fcitx5 and Mozc: the preedit, the commit, Escape, and 
   assert.equal(await imeState(), 2, 'the input method stays on');
   assert.deepEqual(messages, []);
 
-  // The level to its clear, every word through the input method: the time,
-  // and no password or save, since the words are the player's.
+  // Normal, started by its key in the browser during the level with the
+  // input method on, and played to its clear, every word through the input
+  // method: the time, and no password or save, since the words are the
+  // player's.
+  await pressKey('ctrl+b');
+  await waitFor(async () => {
+    const game = await readGame(page);
+    return game.nokori2.text === '30' && game.jiki.focused;
+  }, 'Normal to start');
   assert.equal(await playLevel(page), 'Normalレベルクリアー！');
   const results = await readGame(page);
   assert.equal(results.kekkaT.visible, true);
@@ -263,17 +271,5 @@ test('words typed through fcitx5 and Mozc: the preedit, the commit, Escape, and 
     assert.equal(results[slot].visible, false, slot);
   }
   assert.deepEqual(messages, []);
-
-  // The next level, by its key with the input method on: the box takes the
-  // keyboard again and the words compose as before.
-  await pressKey('ctrl+b');
-  await waitFor(async () => {
-    const game = await readGame(page);
-    return game.jiki.focused && game.words.length > 0;
-  }, 'the next level with a falling word');
-  const [next] = (await readGame(page)).words;
-  await typeKeys(kRomaji.get(next.text));
-  await pressKey('Return');
-  await waitFor(async () => (await readGame(page)).nokori2.text === '29', `${next.text} to clear`);
   await page.close();
 }));
