@@ -233,7 +233,7 @@ fi
 if step "browser site" scripts/build-web.sh; then
     step "browser view tests (Chromium)" scripts/test-web.sh view
     step "browser tests (Chromium)" env VELMO_SITE="$root/build-web/site" scripts/test-web-browser.sh
-    step "browser input method (fcitx5)" tests/web/ime/input_method_test.sh "$root/build-web/site"
+    step "browser input method (Mozc)" tests/web/ime/input_method_test.sh "$root/build-web/site"
 else
     skipped "browser tests (Chromium)" "the site's build failed"
 fi
