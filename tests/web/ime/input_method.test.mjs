@@ -81,6 +81,9 @@ function startRecording(page) {
         isComposing: event.isComposing ?? null, data: event.data ?? null,
         inputType: event.inputType ?? null, value: event.target.value ?? null}), true);
     }
+    // Last of all, whether the page took the key from the browser.
+    window.addEventListener('keydown', (event) => window.imeRecord.push({type: 'keydown taken',
+      key: event.key, keyCode: event.keyCode, prevented: event.defaultPrevented}));
     const ccall = Module.ccall;
     Module.ccall = function(name, result, types, args, options) {
       window.imeRecord.push({type: 'call', name, args: Array.from(args)});
@@ -101,6 +104,7 @@ const keysGiven = (record) => callsOf(record, 'velmoWebKeyDown').map((args) => a
 
 function describe(record) {
   return record.map((entry) => entry.type === 'call' ? `${entry.name}(${entry.args.join(', ')})` :
+    entry.type === 'keydown taken' ? `${entry.key}/${entry.keyCode} taken=${entry.prevented}` :
     `${entry.type} ${entry.key ?? ''}/${entry.keyCode ?? ''} composing=${entry.isComposing} ` +
     `data=${JSON.stringify(entry.data)} ${entry.inputType ?? ''} value=${JSON.stringify(entry.value)}`)
       .join('\n');
@@ -153,8 +157,11 @@ async function playLevel(page, timeoutMs = 240000) {
   }
 }
 
-test('words typed through fcitx5 and Mozc: the preedit, the commit, Escape, and a level played ' +
-    'to its clear', async () => suite.withOwnSite(async (site, context) => {
+test('words typed through fcitx5 and Mozc: the preedit, the commit, a conversion, Escape, a ' +
+    'level played to its clear; the level keys taken from the browser', async () => {
+  // The browser's own context, which keeps a history (a new context keeps
+  // none, and has no history page to open).
+  const {site, chrome: {context}} = suite;
   const {page, messages} = await openGame(context, site.url);
   await focusBrowser(page);
   // The player's word file, through the file chooser that Ctrl+U opens.
@@ -271,5 +278,21 @@ test('words typed through fcitx5 and Mozc: the preedit, the commit, Escape, and 
     assert.equal(results[slot].visible, false, slot);
   }
   assert.deepEqual(messages, []);
+
+  // The other levels' keys reach the game and are taken from the browser
+  // (Ctrl+H is its history): real keys meet the browser's own shortcuts,
+  // which keys sent over the DevTools protocol never do.
+  const pages = context.pages();
+  for (const [key, count] of [['ctrl+m', '50'], ['ctrl+h', '77']]) {
+    await startRecording(page);
+    await pressKey(key);
+    await waitFor(async () => (await readGame(page)).nokori2.text === count, `${key} to start`);
+    const keys = await recorded(page);
+    const letter = key.toUpperCase().charCodeAt(key.length - 1);
+    assert.deepEqual(keys.filter((entry) => entry.type === 'keydown taken' &&
+        entry.keyCode === letter).map((entry) => entry.prevented), [true], describe(keys));
+  }
+  assert.deepEqual(context.pages(), pages);
+  assert.equal(page.url(), site.url);
   await page.close();
-}));
+});
