@@ -435,7 +435,9 @@
       enter();
     });
     element.addEventListener('input', (event) => {
-      if (composing || event.isComposing) {
+      // Firefox follows compositionend with an input event of the
+      // composition's text, already taken there.
+      if (composing || event.isComposing || event.inputType === 'insertCompositionText') {
         return;
       }
       if (event.inputType === 'insertText' && /^[\x21-\x7e]+$/.test(event.data || '')) {
