@@ -1,17 +1,23 @@
 // The browser edition played through a real Japanese input method: Debian's
-// Chromium in a window on the test's X server, fcitx5 with Mozc reached
-// through GTK's input method module. The words are typed as X key events
-// (xdotool): romaji keys compose kana, Return commits them. The page is only
-// read (the labels through velmoPage.elementOf, the input box itself, and a
-// recorder of its events and of its calls into the game) and its file
-// chooser answered. Run by
-// input_method_test.sh, which starts the X server, the bus and fcitx5;
-// VELMO_SITE names the built site.
+// Chromium, then Firefox ESR, in a window on the test's X server, with
+// fcitx5 and Mozc reached through GTK 3's input method module. The words are
+// typed as X key events (xdotool): romaji keys compose kana, Return commits
+// them. The page is only read (the labels through velmoPage.elementOf, the
+// input box itself, and a recorder of its events and of its calls into the
+// game) and its file chooser answered. Chromium is driven by playwright-core
+// over the DevTools protocol, Firefox by puppeteer-core over WebDriver BiDi.
+// Run by input_method_test.sh, which starts the X server, the window
+// manager, the bus and fcitx5; VELMO_SITE names the built site.
 
 import assert from 'node:assert/strict';
 import {execFile} from 'node:child_process';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
 import {test} from 'node:test';
 import {promisify} from 'node:util';
+
+import puppeteer from 'puppeteer-core';
 
 import {kSlots, nextFrames, openGame} from '../browser/game.mjs';
 import {chromiumSuite, cp932, waitFor} from '../browser/harness.mjs';
@@ -110,9 +116,10 @@ function describe(record) {
       .join('\n');
 }
 
-// Gives the browser's window the X input focus and the page the keyboard.
-async function focusBrowser(page) {
-  const {stdout} = await xdotool('search', '--sync', '--onlyvisible', '--name', '^Velmo');
+// Gives the browser's window (the first whose name matches `name`) the X
+// input focus and the page the keyboard.
+async function focusBrowser(page, name) {
+  const {stdout} = await xdotool('search', '--sync', '--onlyvisible', '--name', name);
   await xdotool('windowactivate', '--sync', stdout.trim().split('\n')[0]);
   await page.bringToFront();
 }
@@ -157,41 +164,10 @@ async function playLevel(page, timeoutMs = 240000) {
   }
 }
 
-test('words typed through fcitx5 and Mozc: the preedit, the commit, a conversion, Escape, a ' +
-    'level played to its clear; the level keys taken from the browser', async () => {
-  // The browser's own context, which keeps a history (a new context keeps
-  // none, and has no history page to open).
-  const {site, chrome: {context}} = suite;
-  const {page, messages} = await openGame(context, site.url);
-  await focusBrowser(page);
-  // The player's word file, through the file chooser that Ctrl+U opens.
-  // The chooser is taken over once the browser has heard that it is wanted.
-  const chosen = page.waitForEvent('filechooser');
-  await page.evaluate(() => 0);
-  await pressKey('ctrl+u');
-  const chooser = await chosen;
-  await chooser.setFiles({name: 'tsuser.txt', mimeType: 'text/plain',
-    buffer: await cp932(page, [...kRomaji.keys()].join('\r\n') + '\r\n')});
-  await nextFrames(page);
-  assert.deepEqual(messages, []);
-
-  // The practice level, whose words fall slowly enough for the checks
-  // below, by its key; the input box takes the keyboard.
-  await pressKey('ctrl+r');
-  await waitFor(async () => (await readGame(page)).jiki.focused, 'the input box to have the focus');
-  assert.equal((await readGame(page)).nokori2.text, '30');
-  await startRecording(page);
-
-  // Letters typed with the input method off reach the game as they are, and
-  // the hint says how to switch it on.
-  await typeKeys('x');
-  await waitFor(async () => textsGiven(await recorded(page)).includes('x'), 'the letter');
-  assert.equal(await page.isVisible('#ime-hint'), true);
-  await pressKey('BackSpace');
-  await waitFor(async () => (await readGame(page)).jiki.text === '', 'the box to be empty');
-
-  await switchInputMethodOn();
-
+// On the practice level with 30 words to clear and the input method on:
+// the preedit of the lowest word, its commit by Return, a conversion by
+// Space committed by Return, and Escape during a composition.
+async function checkCompositions(page) {
   // While the lowest word is composed, it stays; the game is given nothing.
   const before = await readGame(page);
   const [word] = before.words;
@@ -257,12 +233,13 @@ test('words typed through fcitx5 and Mozc: the preedit, the commit, a conversion
   assert.equal(after.nokori2.text, '29');
   assert.equal(after.jiki.visible && !after.gameover.visible, true, 'the level goes on');
   assert.equal(await imeState(), 2, 'the input method stays on');
-  assert.deepEqual(messages, []);
+}
 
-  // Normal, started by its key in the browser during the level with the
-  // input method on, and played to its clear, every word through the input
-  // method: the time, and no password or save, since the words are the
-  // player's.
+// Normal, started by its key in the browser during the level with the
+// input method on, and played to its clear, every word through the input
+// method: the time, and no password or save, since the words are the
+// player's.
+async function playNormal(page) {
   await pressKey('ctrl+b');
   await waitFor(async () => {
     const game = await readGame(page);
@@ -277,6 +254,47 @@ test('words typed through fcitx5 and Mozc: the preedit, the commit, a conversion
   for (const slot of kSlots) {
     assert.equal(results[slot].visible, false, slot);
   }
+}
+
+test('words typed through fcitx5 and Mozc: the preedit, the commit, a conversion, Escape, a ' +
+    'level played to its clear; the level keys taken from the browser', async () => {
+  // The browser's own context, which keeps a history (a new context keeps
+  // none, and has no history page to open).
+  const {site, chrome: {context}} = suite;
+  const {page, messages} = await openGame(context, site.url);
+  await focusBrowser(page, '^Velmo - Chromium');
+  // The player's word file, through the file chooser that Ctrl+U opens.
+  // The chooser is taken over once the browser has heard that it is wanted.
+  const chosen = page.waitForEvent('filechooser');
+  await page.evaluate(() => 0);
+  await pressKey('ctrl+u');
+  const chooser = await chosen;
+  await chooser.setFiles({name: 'tsuser.txt', mimeType: 'text/plain',
+    buffer: await cp932(page, [...kRomaji.keys()].join('\r\n') + '\r\n')});
+  await nextFrames(page);
+  assert.deepEqual(messages, []);
+
+  // The practice level, whose words fall slowly enough for the checks
+  // below, by its key; the input box takes the keyboard.
+  await pressKey('ctrl+r');
+  await waitFor(async () => (await readGame(page)).jiki.focused, 'the input box to have the focus');
+  assert.equal((await readGame(page)).nokori2.text, '30');
+  await startRecording(page);
+
+  // Letters typed with the input method off reach the game as they are, and
+  // the hint says how to switch it on.
+  await typeKeys('x');
+  await waitFor(async () => textsGiven(await recorded(page)).includes('x'), 'the letter');
+  assert.equal(await page.isVisible('#ime-hint'), true);
+  await pressKey('BackSpace');
+  await waitFor(async () => (await readGame(page)).jiki.text === '', 'the box to be empty');
+
+  await switchInputMethodOn();
+
+  await checkCompositions(page);
+  assert.deepEqual(messages, []);
+
+  await playNormal(page);
   assert.deepEqual(messages, []);
 
   // The other levels' keys reach the game and are taken from the browser
@@ -295,4 +313,55 @@ test('words typed through fcitx5 and Mozc: the preedit, the commit, a conversion
   assert.deepEqual(context.pages(), pages);
   assert.equal(page.url(), site.url);
   await page.close();
+});
+
+// Firefox takes its input method through GTK 3 as Chromium does, but orders
+// its events otherwise (an input event follows compositionend).
+test('Firefox: the same compositions, and Normal played to its clear', async () => {
+  const profile = await fs.mkdtemp(path.join(os.tmpdir(), 'velmo-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: process.env.VELMO_FIREFOX || '/usr/bin/firefox-esr',
+    headless: false, userDataDir: profile, args: ['--no-remote'],
+    // Focus as the window system has it, which the input method follows.
+    extraPrefsFirefox: {'focusmanager.testmode': false},
+    env: {...process.env, HOME: profile},
+  });
+  const pid = browser.process().pid;
+  try {
+    const page = await browser.newPage();
+    const messages = [];
+    page.on('dialog', (dialog) => {
+      messages.push(dialog.message());
+      dialog.accept();
+    });
+    await page.goto(suite.site.url);
+    await page.waitForSelector('html[data-velmo-state="running"]', {timeout: 60000});
+    await focusBrowser(page, '^Velmo .*Firefox');
+    // The player's word file, dropped on the page.
+    const bytes = await cp932(page, [...kRomaji.keys()].join('\r\n') + '\r\n');
+    await page.evaluate((values) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(values)], 'tsuser.txt'));
+      window.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, cancelable: true}));
+    }, Array.from(bytes));
+    await nextFrames(page);
+
+    await pressKey('ctrl+r');
+    await waitFor(async () => (await readGame(page)).jiki.focused, 'the input box to have the focus');
+    await waitFor(async () => (await readGame(page)).words.some((word) => kRomaji.has(word.text)),
+        'a word of the file');
+    await switchInputMethodOn();
+    await checkCompositions(page);
+    await playNormal(page);
+    assert.deepEqual(messages, []);
+    await page.close();
+  } finally {
+    await browser.close().catch(() => {});
+    try {
+      process.kill(pid, 'SIGKILL');  // only if it outlived close()
+    } catch {
+      // ended
+    }
+    await fs.rm(profile, {recursive: true, force: true});
+  }
 });
