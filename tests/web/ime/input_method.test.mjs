@@ -348,8 +348,10 @@ test('Firefox: the same compositions, and Normal played to its clear', async () 
 
     await pressKey('ctrl+r');
     await waitFor(async () => (await readGame(page)).jiki.focused, 'the input box to have the focus');
-    await waitFor(async () => (await readGame(page)).words.some((word) => kRomaji.has(word.text)),
-        'a word of the file');
+    await waitFor(async () => {
+      const {words} = await readGame(page);
+      return words.length > 0 && words.every((word) => kRomaji.has(word.text));
+    }, 'the words of the file');
     await switchInputMethodOn();
     await checkCompositions(page);
     await playNormal(page);
