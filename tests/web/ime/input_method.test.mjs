@@ -112,7 +112,8 @@ function describe(record) {
   return record.map((entry) => entry.type === 'call' ? `${entry.name}(${entry.args.join(', ')})` :
     entry.type === 'keydown taken' ? `${entry.key}/${entry.keyCode} taken=${entry.prevented}` :
     `${entry.type} ${entry.key ?? ''}/${entry.keyCode ?? ''} composing=${entry.isComposing} ` +
-    `data=${JSON.stringify(entry.data)} ${entry.inputType ?? ''} value=${JSON.stringify(entry.value)}`)
+    `data=${JSON.stringify(entry.data)} ${entry.inputType ?? ''} ` +
+    `value=${JSON.stringify(entry.value)}`)
       .join('\n');
 }
 
@@ -347,7 +348,7 @@ test('Firefox: the same compositions, and Normal played to its clear', async () 
     await nextFrames(page);
 
     await pressKey('ctrl+r');
-    await waitFor(async () => (await readGame(page)).jiki.focused, 'the input box to have the focus');
+    await waitFor(async () => (await readGame(page)).jiki.focused, 'the box to have the focus');
     await waitFor(async () => {
       const {words} = await readGame(page);
       return words.length > 0 && words.every((word) => kRomaji.has(word.text));

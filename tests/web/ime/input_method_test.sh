@@ -22,7 +22,8 @@ if [[ "${1:-}" != --as-user ]]; then
     site="${1:-}"
     [[ -f "$site/index.html" && -f "$site/velmo.wasm" ]] ||
         fail "no built site in '$site' (scripts/build-web.sh builds one)"
-    if [[ ! -d "$root/node_modules/playwright-core" || ! -d "$root/node_modules/puppeteer-core" ]]; then
+    if [[ ! -d "$root/node_modules/playwright-core" ||
+        ! -d "$root/node_modules/puppeteer-core" ]]; then
         need_commands npm
         (cd "$root" && npm ci --no-audit --no-fund)
     fi
