@@ -311,6 +311,10 @@ def add_level(figures, level, words, cpu, wakes, pids, timing, moves, fall):
     base = cpu[pids[2]] + cpu[pids[3]]
     figures.add(f"{level}: CPU, process + wineserver ({words}-label mover)", "%", both, base,
                 "≤ 1.5×")
+    # A SetTimer mover under load falls behind its 100 moves a second; as
+    # if it kept up, at the same cost a move:
+    figures.add(f"  {level}: the same, mover scaled to 100 moves/s", "%", both,
+                base * 100.0 / moves if moves else None)
     figures.add(f"  {level}: CPU, process", "%", cpu[pids[0]], cpu[pids[2]])
     figures.add(f"  {level}: CPU, wineserver", "%", cpu[pids[1]], cpu[pids[3]])
     figures.add(f"  {level}: switches/s, both", "", wakes[pids[0]] + wakes[pids[1]],
