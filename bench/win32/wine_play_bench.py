@@ -21,8 +21,11 @@ median and maximum over the repetitions:
     game's window tree as a screen reader reads it (velmo_probe.exe, the
     whole-program tests' probe), over the mean fall per tick that the
     level's draw gives its slot. The draws make this figure noisy: about
-    0.5 % (one standard deviation) over a 20 s window at HeLL, 5 % over 5 s;
-  - frames at the display's pace: at HeLL, a second game beside the mover
+    0.5 % (one standard deviation) over a 20 s window at HeLL, a few per
+    cent over 5 s;
+  - frames at the display's pace (the X server's screen is given a 60 Hz
+    mode, which the game reads through Wine): at HeLL, a second game beside
+    the mover
     with the pacing off (VELMO_BENCH_PACING=off: a wake-up for every tick,
     100 Hz), and the paced game's figures beside it: frames a second, CPU,
     and the tick-to-screen lateness of every tick (from the time the tick
