@@ -243,10 +243,13 @@ def game_timing(lines):
     wake-up."""
     wakes = [(int(w[1]), int(w[2]), int(w[3]), int(w[4])) for w in lines if w[0] == "w"]
     frames = [int(f[1]) for f in lines if f[0] == "f"]
-    if len(wakes) < 2:
+    # A wake-up that moved the time line put it at the counter's time; one
+    # before a frame's time (a message) left it where it stood.
+    moved = [w for w in wakes if w[3] > w[2]]
+    if len(moved) < 2:
         return None
-    span_ms = (wakes[-1][0] - wakes[0][0]) / 1000.0
-    game_ms = wakes[-1][3] - wakes[0][3]
+    span_ms = (moved[-1][0] - moved[0][0]) / 1000.0
+    game_ms = moved[-1][3] - moved[0][3]
     lateness = []
     frame = 0
     for qpc, due, _, after in wakes:
