@@ -346,13 +346,16 @@
   }
 
   // The element named `name`, for tests and tools: its view and index, and
-  // where it stands in design pixels: {view, index, left, top}.
+  // where it stands in design pixels: {view, index, left, top, width,
+  // height, visible, caption}.
   function elementOf(name) {
     for (const surface of surfaces.values()) {
       const index = surface.elements.findIndex((entry) => entry && entry.look.name === name);
       if (index >= 0) {
-        const shown = surface.elements[index].shown;
-        return {view: surface.view, index, left: shown.left, top: shown.top};
+        const item = surface.elements[index];
+        const shown = item.shown;
+        return {view: surface.view, index, left: shown.left, top: shown.top, width: shown.width,
+          height: shown.height, visible: shown.visible, caption: item.caption};
       }
     }
     return null;
@@ -432,7 +435,9 @@
       enter();
     });
     element.addEventListener('input', (event) => {
-      if (composing || event.isComposing) {
+      // Firefox follows compositionend with an input event of the
+      // composition's text, already taken there.
+      if (composing || event.isComposing || event.inputType === 'insertCompositionText') {
         return;
       }
       if (event.inputType === 'insertText' && /^[\x21-\x7e]+$/.test(event.data || '')) {
@@ -727,6 +732,14 @@
         || event.key === 'Alt') {
       // Alt alone opens no browser menu either.
       event.preventDefault();
+    }
+    const wordFile = surfaces.get(mainView).menus.find((item) => item
+      && item.name === kWordFileCommand);
+    if (view === mainView && wordFile && shift === 2 && wordFile.shortcut === 'Ctrl+' + letter) {
+      // The word file's shortcut opens the chooser from this key, as its
+      // menu item does; given to the game, the load would find no file.
+      activate(mainView, wordFile);
+      return;
     }
     if (call('velmoWebKeyDown', ['number', 'number', 'number', 'number'],
       [view, event.keyCode, shift], false)) {
