@@ -65,6 +65,7 @@ void FluidPlayback::start() {
         running_ = fluid_player_play(player_) == FLUID_OK;
         if (running_) {
             onClock_.start();
+            engine_.wakeOutput();
         }
     }
 }

@@ -5,9 +5,6 @@
 #include <glib.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +14,7 @@
 #include "mididevice/SoundfontLocator.h"
 #include "mididevice/fluidsynth/EngineModule.h"
 #include "mididevice/fluidsynth/FluidPlayback.h"
+#include "mididevice/fluidsynth/LowPriority.h"
 #include "mididevice/fluidsynth/PulseOutput.h"
 
 namespace velmo::mididevice::fluidsynth {
@@ -29,10 +27,6 @@ constexpr int kPolyphony = 64;
 // (a tenth of a millisecond): should the output have caught up, it never
 // waits longer than that.
 constexpr std::size_t kAheadFrames = 512;
-// The rendering thread's niceness: the game's own threads come first. It
-// holds no lock the game's thread waits for; should it fall behind, the
-// output synthesizes the next part itself.
-constexpr int kRendererNice = 10;
 
 void dropFluidMessage(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
@@ -114,7 +108,8 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::create(const Config& config)
             engine->pulse_ = PulseOutput::open(
                 "Velmo", kSampleRate, static_cast<std::size_t>(config.bufferFrames),
                 [raw = engine.get()](float* out, std::size_t frames) {
-                    raw->renderInterleaved(out, frames);
+                    const std::lock_guard lock(raw->mutex_);
+                    return raw->audible() && raw->produce(out, frames);
                 });
             if (engine->pulse_ != nullptr) {
                 break;
@@ -217,6 +212,24 @@ std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int
         stopRenderer();
         return FluidPlayback::create(*this, std::move(bytes), endTick, duration, std::move(clock));
     }
+    std::shared_ptr<RenderedSong> song = renderedSong(std::move(bytes), endTick, duration);
+    if (song == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<RenderedPlayback>(*this, std::move(song), duration, std::move(clock));
+}
+
+void FluidSynthEngine::prepare(std::string bytes, std::int64_t endTick,
+                               std::chrono::microseconds duration) {
+    // A longer song is synthesized as it plays: nothing to do ahead.
+    if (duration <= longestRendered_) {
+        renderedSong(std::move(bytes), endTick, duration);
+    }
+}
+
+std::shared_ptr<RenderedSong> FluidSynthEngine::renderedSong(std::string bytes,
+                                                             std::int64_t endTick,
+                                                             std::chrono::microseconds duration) {
     std::shared_ptr<RenderedSong> song;
     fluid_synth_t* synth = nullptr;
     bool fresh = false;
@@ -241,7 +254,21 @@ std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int
         stopRenderer();
         renderer_ = std::thread([this, song, synth] { renderAhead(song, synth); });
     }
-    return std::make_unique<RenderedPlayback>(*this, std::move(song), duration, std::move(clock));
+    return song;
+}
+
+void FluidSynthEngine::wakeOutput() {
+    if (pulse_ != nullptr) {
+        pulse_->wake();
+    }
+}
+
+bool FluidSynthEngine::audible() const {
+    if (heard_ != nullptr) {
+        return heard_->running();
+    }
+    // A song synthesized as it plays has the synthesizer alone.
+    return rendered_ == nullptr && synth_ != nullptr;
 }
 
 void FluidSynthEngine::stopRenderer() {
@@ -252,8 +279,8 @@ void FluidSynthEngine::stopRenderer() {
 
 void FluidSynthEngine::renderAhead(const std::shared_ptr<RenderedSong>& song,
                                    fluid_synth_t* synth) {
-    // This thread alone: on Linux each thread has a niceness of its own.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kRendererNice);
+    // Should it fall behind, the output synthesizes the next part itself.
+    lowerThisThreadsPriority();
     while (!song->complete()) {
         if (song->abandoned()) {
             // Its player goes while the synthesizer is still there.

@@ -109,6 +109,7 @@ TEST(PulseOutputTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
             calls.last = now;
             calls.frames.push_back(frames);
             calls.changed.notify_all();
+            return true;
         });
     ASSERT_NE(output, nullptr);
     // Four blocks fill the server's buffer at once; every later block waits
@@ -135,10 +136,58 @@ TEST(PulseOutputTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
     ::unsetenv("PULSE_SERVER");
 }
 
+// While nothing is heard the output asks once and then sleeps, instead of
+// writing silence at the pace of the sound; wake() has it render again.
+TEST(PulseOutputTest, SleepsWhileNothingIsHeardUntilWoken) {
+    if (!pulseInstalled()) {
+        GTEST_SKIP() << "PulseAudio is not installed";
+    }
+    const PrivatePulse server;
+    ASSERT_TRUE(server.running()) << "the private PulseAudio server did not start";
+    ::setenv("PULSE_SERVER", ("unix:" + server.socket().string()).c_str(), 1);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool heard = true;
+    std::size_t audible = 0;
+    std::size_t quiet = 0;
+    auto output =
+        PulseOutput::open("velmo-test", kRate, kBlock, [&](float* out, std::size_t frames) {
+            const std::lock_guard lock(mutex);
+            heard ? ++audible : ++quiet;
+            changed.notify_all();
+            if (heard) {
+                std::fill(out, out + frames * 2, 0.25F);
+            }
+            return heard;
+        });
+    ASSERT_NE(output, nullptr);
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 30s, [&] { return audible >= 6; }));
+    heard = false;
+    ASSERT_TRUE(changed.wait_for(lock, 30s, [&] { return quiet >= 1; }));
+    // Asleep: no second call, however long one waits (a busy machine only
+    // makes a wrong second call less likely to be seen, never a right
+    // output fail).
+    EXPECT_FALSE(changed.wait_for(lock, 300ms, [&] { return quiet > 1; }));
+    EXPECT_EQ(quiet, 1u);
+
+    heard = true;
+    const std::size_t before = audible;
+    lock.unlock();
+    output->wake();
+    lock.lock();
+    EXPECT_TRUE(changed.wait_for(lock, 30s, [&] { return audible >= before + 6; }));
+    lock.unlock();
+    output.reset();
+    ::unsetenv("PULSE_SERVER");
+}
+
 TEST(PulseOutputTest, DoesNotOpenWithoutAServer) {
     const test::TempFolder folder;
     ::setenv("PULSE_SERVER", ("unix:" + (folder.path() / "none").string()).c_str(), 1);
-    const auto output = PulseOutput::open("velmo-test", kRate, kBlock, [](float*, std::size_t) {});
+    const auto output =
+        PulseOutput::open("velmo-test", kRate, kBlock, [](float*, std::size_t) { return true; });
     EXPECT_EQ(output, nullptr);
     ::unsetenv("PULSE_SERVER");
 }
