@@ -12,7 +12,6 @@
 #include "mididevice/SoundfontLocator.h"
 #include "mididevice/StandardMidiFile.h"
 #include "mididevice/fluidsynth/EngineModule.h"
-#include "mididevice/fluidsynth/LowPriority.h"
 
 namespace velmo::mididevice::fluidsynth {
 
@@ -44,7 +43,8 @@ void FluidMidiDevice::prepare(std::string_view path) {
 }
 
 void FluidMidiDevice::prepareSong(const std::string& path) {
-    lowerThisThreadsPriority();
+    // At the usual priority: the first level's start waits for this set-up
+    // if it comes first, and the synthesis itself runs at a low one.
     MidiFileRead file = readMidiFile(path, options_.maxFileBytes);
     if (file.error != mcierror::kNone) {
         return;

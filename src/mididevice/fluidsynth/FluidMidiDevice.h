@@ -40,11 +40,11 @@ class FluidMidiDevice final : public MciInterface {
     unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
     // True once the first open found none of the soundfonts it looks for.
     bool missingSoundfont() const override;
-    // Once, before the first open: on a thread of its own at low priority,
-    // reads the file, sets up the synthesizer and the sound output, and
-    // starts synthesizing the song into memory, so that a later open of
-    // the same file starts from what is rendered. The first command that
-    // needs the synthesizer waits for that set-up (not for the synthesis).
+    // Once, before the first open: on a thread of its own, reads the file,
+    // sets up the synthesizer and the sound output, and starts synthesizing
+    // the song into memory at low priority, so that a later open of the
+    // same file starts from what is rendered. The first command that needs
+    // the synthesizer waits for that set-up (not for the synthesis).
     void prepare(std::string_view path) override;
 
     // With startAudioDriver false: synthesizes `frames` stereo frames at

@@ -5,6 +5,9 @@
 #include <glib.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -14,7 +17,6 @@
 #include "mididevice/SoundfontLocator.h"
 #include "mididevice/fluidsynth/EngineModule.h"
 #include "mididevice/fluidsynth/FluidPlayback.h"
-#include "mididevice/fluidsynth/LowPriority.h"
 #include "mididevice/fluidsynth/PulseOutput.h"
 
 namespace velmo::mididevice::fluidsynth {
@@ -27,6 +29,10 @@ constexpr int kPolyphony = 64;
 // (a tenth of a millisecond): should the output have caught up, it never
 // waits longer than that.
 constexpr std::size_t kAheadFrames = 512;
+// The rendering thread's niceness: the game's own threads come first. It
+// holds no lock the game's thread waits for; should it fall behind, the
+// output synthesizes the next part itself.
+constexpr int kRendererNice = 10;
 
 void dropFluidMessage(int /*level*/, const char* /*message*/, void* /*data*/) {}
 
@@ -263,12 +269,19 @@ void FluidSynthEngine::wakeOutput() {
     }
 }
 
+void FluidSynthEngine::liveSongRuns(bool running) {
+    liveSongRuns_ = running;
+    if (running) {
+        wakeOutput();
+    }
+}
+
 bool FluidSynthEngine::audible() const {
     if (heard_ != nullptr) {
         return heard_->running();
     }
     // A song synthesized as it plays has the synthesizer alone.
-    return rendered_ == nullptr && synth_ != nullptr;
+    return liveSongRuns_ && rendered_ == nullptr && synth_ != nullptr;
 }
 
 void FluidSynthEngine::stopRenderer() {
@@ -279,8 +292,8 @@ void FluidSynthEngine::stopRenderer() {
 
 void FluidSynthEngine::renderAhead(const std::shared_ptr<RenderedSong>& song,
                                    fluid_synth_t* synth) {
-    // Should it fall behind, the output synthesizes the next part itself.
-    lowerThisThreadsPriority();
+    // This thread alone: on Linux each thread has a niceness of its own.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kRendererNice);
     while (!song->complete()) {
         if (song->abandoned()) {
             // Its player goes while the synthesizer is still there.

@@ -64,6 +64,9 @@ class FluidSynthEngine final : public SynthEngine {
     // Something may be heard from now on: wakes an output that sleeps while
     // nothing is heard.
     void wakeOutput();
+    // With the mutex held: whether a song synthesized as it plays runs (the
+    // output hears the synthesizer only then).
+    void liveSongRuns(bool running);
 
   private:
     FluidSynthEngine() = default;
@@ -96,6 +99,7 @@ class FluidSynthEngine final : public SynthEngine {
     std::chrono::seconds longestRendered_{0};
     std::shared_ptr<RenderedSong> rendered_;  // the song last rendered ahead
     RenderedPlayback* heard_ = nullptr;
+    bool liveSongRuns_ = false;
     std::vector<float> scratch_;  // FluidSynth's drivers take separate channels
     std::thread renderer_;
 };
