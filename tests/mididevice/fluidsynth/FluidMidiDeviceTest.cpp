@@ -138,6 +138,15 @@ class DeviceTest : public testing::Test {
         return sound;
     }
 
+    // The sound of `song` opened and played out on a new rendering device,
+    // which stays open.
+    std::vector<float> playedOnANewDevice(const std::filesystem::path& song) {
+        makeRenderedDevice();
+        EXPECT_EQ(send(openCommand(song)), 0u);
+        EXPECT_EQ(send("Play Midi"), 0u);
+        return playOut();
+    }
+
     // Renders `seconds` of sound and returns its peak.
     float renderFor(double seconds) {
         float peak = 0;
@@ -218,10 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 // very sound of the first play, frame for frame.
 TEST_F(DeviceTest, ARenderedSongSoundsTheSameOnEveryLoopAndAfterAPause) {
     const auto song = folder_.write("theme.mid", testSong(true));
-    makeRenderedDevice();
-    ASSERT_EQ(send(openCommand(song)), 0u);
-    ASSERT_EQ(send("Play Midi"), 0u);
-    const std::vector<float> first = playOut();
+    const std::vector<float> first = playedOnANewDevice(song);
     ASSERT_FALSE(first.empty());
 
     ASSERT_EQ(send("Seek Midi to Start"), 0u);
@@ -270,10 +276,7 @@ std::string twoSecondSong() {
 // (its start may carry the other's reverb, as on any synthesizer).
 TEST_F(DeviceTest, APreparedSongSoundsAsOneOpenedStraightAway) {
     const auto song = folder_.write("theme.mid", testSong(true));
-    makeRenderedDevice();
-    ASSERT_EQ(send(openCommand(song)), 0u);
-    ASSERT_EQ(send("Play Midi"), 0u);
-    const std::vector<float> unprepared = playOut();
+    const std::vector<float> unprepared = playedOnANewDevice(song);
     ASSERT_FALSE(unprepared.empty());
 
     struct Prepared {

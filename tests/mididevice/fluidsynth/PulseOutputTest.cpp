@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,14 +90,24 @@ struct Calls {
     std::chrono::steady_clock::time_point last;
 };
 
-TEST(PulseOutputTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
-    if (!pulseInstalled()) {
-        GTEST_SKIP() << "PulseAudio is not installed";
+// Each test with a server of its own, which the outputs it opens reach.
+class PulseOutputOnServerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!pulseInstalled()) {
+            GTEST_SKIP() << "PulseAudio is not installed";
+        }
+        server_.emplace();
+        ASSERT_TRUE(server_->running()) << "the private PulseAudio server did not start";
+        ::setenv("PULSE_SERVER", ("unix:" + server_->socket().string()).c_str(), 1);
     }
-    const PrivatePulse server;
-    ASSERT_TRUE(server.running()) << "the private PulseAudio server did not start";
-    ::setenv("PULSE_SERVER", ("unix:" + server.socket().string()).c_str(), 1);
+    void TearDown() override { ::unsetenv("PULSE_SERVER"); }
 
+  private:
+    std::optional<PrivatePulse> server_;
+};
+
+TEST_F(PulseOutputOnServerTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
     Calls calls;
     auto output =
         PulseOutput::open("velmo-test", kRate, kBlock, [&calls](float* out, std::size_t frames) {
@@ -133,19 +144,11 @@ TEST(PulseOutputTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
     const auto played = std::chrono::duration<double>(calls.last - calls.first).count();
     const double beyondBuffer = static_cast<double>((rendered - 8) * kBlock) / kRate;
     EXPECT_GT(played, beyondBuffer * 0.5) << rendered << " blocks in " << played << " s";
-    ::unsetenv("PULSE_SERVER");
 }
 
 // While nothing is heard the output asks once and then sleeps, instead of
 // writing silence at the pace of the sound; wake() has it render again.
-TEST(PulseOutputTest, SleepsWhileNothingIsHeardUntilWoken) {
-    if (!pulseInstalled()) {
-        GTEST_SKIP() << "PulseAudio is not installed";
-    }
-    const PrivatePulse server;
-    ASSERT_TRUE(server.running()) << "the private PulseAudio server did not start";
-    ::setenv("PULSE_SERVER", ("unix:" + server.socket().string()).c_str(), 1);
-
+TEST_F(PulseOutputOnServerTest, SleepsWhileNothingIsHeardUntilWoken) {
     std::mutex mutex;
     std::condition_variable changed;
     bool heard = true;
@@ -180,7 +183,6 @@ TEST(PulseOutputTest, SleepsWhileNothingIsHeardUntilWoken) {
     EXPECT_TRUE(changed.wait_for(lock, 30s, [&] { return audible >= before + 6; }));
     lock.unlock();
     output.reset();
-    ::unsetenv("PULSE_SERVER");
 }
 
 TEST(PulseOutputTest, DoesNotOpenWithoutAServer) {
