@@ -282,11 +282,13 @@ TEST_F(DeviceTest, APreparedSongSoundsAsOneOpenedStraightAway) {
     struct Prepared {
         const char* label;
         std::filesystem::path path;
-        FluidMidiDevice::Sound ready;  // before the first open
-        bool exact;                    // frame for frame the unprepared sound
+        // Before the first open; none: opened while the set-up may still run.
+        std::optional<FluidMidiDevice::Sound> ready;
+        bool exact;  // frame for frame the unprepared sound
     };
     for (const Prepared& prepared :
          {Prepared{"the same file", song, FluidMidiDevice::Sound::Synthesized, true},
+          Prepared{"the same file, opened at once", song, std::nullopt, true},
           Prepared{"another song", folder_.write("other.mid", twoSecondSong()),
                    FluidMidiDevice::Sound::Synthesized, false},
           Prepared{"not a MIDI file", folder_.write("text.mid", "not music\n"),
@@ -295,12 +297,14 @@ TEST_F(DeviceTest, APreparedSongSoundsAsOneOpenedStraightAway) {
         makeRenderedDevice();
         device().prepare(prepared.path.string());
         device().prepare(song.string());  // only the first is taken
-        const FluidMidiDevice::Sound ready = device().sound();
-        if (ready == FluidMidiDevice::Sound::Silent) {
-            GTEST_SKIP() << kNoSoundfont;
+        if (prepared.ready) {
+            const FluidMidiDevice::Sound ready = device().sound();
+            if (ready == FluidMidiDevice::Sound::Silent) {
+                GTEST_SKIP() << kNoSoundfont;
+            }
+            EXPECT_EQ(ready, *prepared.ready);
+            EXPECT_EQ(mode(), std::nullopt);  // nothing is open
         }
-        EXPECT_EQ(ready, prepared.ready);
-        EXPECT_EQ(mode(), std::nullopt);  // nothing is open
         ASSERT_EQ(send(openCommand(song)), 0u);
         EXPECT_EQ(mode(), "stopped");
         for (int loop = 0; loop < 2; ++loop) {
