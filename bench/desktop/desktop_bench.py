@@ -29,7 +29,9 @@ The figures in play are measured side by side: the game without music, the
 game with music and the bare mover run at the same time, each in its own
 part of one wide screen, over the same window of time, so that the load of
 the machine falls on all of them alike. Nothing is typed; each game restarts
-its level (the menu key) before its first word can reach the input box.
+its level (the menu key) before its first word can reach the input box. The
+game's time is measured after that, on the game without music alone, with
+one more level and its time stop (F2).
 
 Quick mode: one repetition, 5 s windows. --full (or VELMO_LONG set): three
 repetitions, 20 s windows; these are the figures to quote.
