@@ -12,8 +12,13 @@ minimum, median and maximum over the repetitions:
     which comes before the pixels are there, is printed beside it;
   - CPU (% of one core, every thread) and wake-ups a second on the title
     screen at rest, beside an idle bare window;
-  - CPU in play at Normal and at HeLL beside a bare mover of as many labels
-    as the level moves words (3 and 7), and with music beside without;
+  - CPU in play at Normal and at HeLL, from the level start, beside a bare
+    mover of as many labels as the level moves words (3 and 7), and with
+    music beside without; what the music costs before the level (CPU from
+    exec, and memory on the title: the song is synthesized while the title
+    shows);
+  - the game's time in ticks per second of wall time at Normal and at HeLL,
+    from the game's own seconds clock (a time stop's ten clock ticks);
   - frames a second in play and the tick-to-screen lateness of every tick
     (p50, p99): how long after each 10 ms tick its movement reached the
     screen;
@@ -24,7 +29,9 @@ The figures in play are measured side by side: the game without music, the
 game with music and the bare mover run at the same time, each in its own
 part of one wide screen, over the same window of time, so that the load of
 the machine falls on all of them alike. Nothing is typed; each game restarts
-its level (the menu key) before its first word can reach the input box.
+its level (the menu key) before its first word can reach the input box. The
+game's time is measured after that, on the game without music alone, with
+one more level and its time stop (F2).
 
 Quick mode: one repetition, 5 s windows. --full (or VELMO_LONG set): three
 repetitions, 20 s windows; these are the figures to quote.
@@ -69,6 +76,10 @@ PLAY_LEVELS = [
     ("Normal", "ctrl+n", 3, 4.0),
     ("HeLL", "ctrl+h", 7, 2.0),
 ]
+# Seconds of falling before the time stop of the game-time measurement:
+# before the fastest word can reach the input box, and well inside a second
+# of the level's clock.
+TIME_STOP_AFTER = {"Normal": 3.5, "HeLL": 1.5}
 # Damage within this long after a restart belongs to the new screen, not to
 # the ticks; those ticks are left out of the lateness.
 RESTART_GUARD_S = 0.15
@@ -275,11 +286,12 @@ class Screen:
                     return stamp
         return None
 
-    def record(self, seconds, actions=()):
+    def record(self, seconds, actions=(), server_time=False):
         """Every report of the next `seconds`; `actions` are (delay, function)
         pairs run on the way, at `delay` s from the start, each on a thread of
         its own so that the reports keep being read (and timed) meanwhile.
-        Returns the reports and the times at which the actions started."""
+        Returns the reports (timed as read() times them) and the times at
+        which the actions started."""
         started = time.monotonic()
         end = started + seconds
         pending = sorted(actions, key=lambda action: action[0])
@@ -297,7 +309,7 @@ class Screen:
             wait = end - now
             if pending:
                 wait = min(wait, started + pending[0][0] - now)
-            reports += self.read(wait)
+            reports += self.read(wait, server_time)
         for thread in threads:
             thread.join()
         return reports, ran
@@ -465,9 +477,18 @@ class Program:
 
     def key(self, key):
         """Focus the window and press `key` in it."""
+        self.focus()
+        self.press(key)
+
+    def focus(self):
+        """Give the window the keyboard focus (and the pointer)."""
         x, y, width, height = self.box
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
         self.xdotool("windowfocus", "--sync", self.window, check=False)
+
+    def press(self, key):
+        """Press `key` in the window that has the focus, with no focus
+        change (which would repaint the window first)."""
         self.xdotool("key", "--clearmodifiers", key)
 
     def geometry(self):
@@ -514,9 +535,9 @@ class Figures:
         self.rows = []
         self.values = {}
 
-    def add(self, figure, unit, value, base, target=""):
+    def add(self, figure, unit, value, base, target="", digits=1):
         if figure not in self.values:
-            self.rows.append((figure, unit, target))
+            self.rows.append((figure, unit, target, digits))
             self.values[figure] = []
         self.values[figure].append((value, base))
 
@@ -524,12 +545,12 @@ class Figures:
         print(heading)
         print(f"  {'figure':<44} {'Velmo min/med/max':>22} {'baseline min/med/max':>22} "
               f"{'ratio min/med/max':>20}  target")
-        for figure, unit, target in self.rows:
+        for figure, unit, target, digits in self.rows:
             pairs = self.values[figure]
             game = [v for v, _ in pairs if v is not None]
             base = [b for _, b in pairs if b is not None]
             ratios = [v / b for v, b in pairs if v is not None and b]
-            print(f"  {figure:<44} {spread(game, unit):>22} {spread(base, unit):>22} "
+            print(f"  {figure:<44} {spread(game, unit, digits):>22} {spread(base, unit, digits):>22} "
                   f"{spread(ratios, '×', 2):>20}  {target}")
 
 
@@ -600,6 +621,22 @@ def measure_play(session, screen, args, folders, seconds, figures, sound):
                          "{},{}".format(*COLUMNS["baseline"])],
                         "baseline", "Qt baseline", COLUMNS["baseline"], folders["quiet"])
         screen.drain(1.5)
+        if musical:
+            # What the music costs a player who is still on the title: the
+            # song is set up and synthesized once the title shows (CPU
+            # since exec, with music beside without, and the memory).
+            figures.add(f"  CPU from exec to the level, {level}, with music (vs no music)",
+                        "ms", cpu_ns(musical.process.pid) / 1e6, cpu_ns(quiet.process.pid) / 1e6)
+            figures.add(f"  RSS on the title, {level}, with music (vs no music)", "MiB",
+                        memory_kib(musical.process.pid)[0] / 1024,
+                        memory_kib(quiet.process.pid)[0] / 1024)
+        pids = [quiet.process.pid, mover.process.pid]
+        if musical:
+            pids += [musical.process.pid, session.sound.pid]
+        # The CPU counts from the level start: whatever the music still
+        # costs once a level runs (opening the song, starting the output,
+        # any synthesis not done on the title) falls into the window.
+        usage = Usage(pids)
         for game in games:
             game.key(key)
         screen.drain(0.5)
@@ -609,10 +646,6 @@ def measure_play(session, screen, args, folders, seconds, figures, sound):
                 game.key(key)
 
         actions = [(at, restart_all) for at in frange(restart, seconds, restart)]
-        pids = [quiet.process.pid, mover.process.pid]
-        if musical:
-            pids += [musical.process.pid, session.sound.pid]
-        usage = Usage(pids)
         started = time.monotonic()
         reports, ran = screen.record(seconds, actions)
         ended = time.monotonic()
@@ -659,9 +692,72 @@ def measure_play(session, screen, args, folders, seconds, figures, sound):
                             base_memory[1] / 1024)
         log(f"{level}: game {cpu[quiet.process.pid]:.1f} %, mover {cpu[mover.process.pid]:.1f} %"
             + (f", with music {cpu[musical.process.pid]:.1f} %" if musical else ""))
-        for program in (*games, mover):
-            program.stop()
+        for program in (musical, mover):
+            if program:
+                program.stop()
+        # The last level runs out to its game over (a level started while
+        # one runs would keep the running clock's phase); then the game's time.
+        rate = None
+        if wait_still(screen, quiet.box, 0.6, restart * 4):
+            rate = game_tick_rate(screen, quiet, key, TIME_STOP_AFTER[level])
+        else:
+            log(f"{level}: the level did not end; no game time")
+        figures.add(f"game time, {level} (ticks per wall second)", "", rate, 100.0,
+                    "100 ± 0.5", digits=2)
+        quiet.stop()
         screen.drain(0.3)
+
+
+def wait_still(screen, box, still_s, timeout):
+    """Waits until nothing was drawn in `box` for `still_s` (a game over:
+    the words and the text cursor are gone); False after `timeout` s."""
+    x0, y0, width, height = box
+    end = time.monotonic() + timeout
+    last = time.monotonic()
+    while time.monotonic() < end:
+        for stamp, x, y, _, _ in screen.read(0.05):
+            if x0 <= x < x0 + width and y0 <= y < y0 + height:
+                last = stamp
+        if time.monotonic() - last >= still_s:
+            return True
+    return False
+
+
+def game_tick_rate(screen, game, key, stop_after):
+    """Ticks of game time per second of wall time, from the game's own
+    seconds clock: the level starts (its first frame on the screen), words
+    fall for `stop_after` s, then F2 stops time, and the stop ends on the
+    clock's tenth tick after the key, that is at the level's whole second
+    floor(stop_after) + 10 of game time, when the words move again. Both
+    ends are frames on the screen, timed by the X server, so that the wall
+    time between them is known to a frame or so (0.1 % of the 11 to 13 s).
+    None when either end was not seen where it must lie."""
+    x0, y0, width, height = game.box
+
+    def mine(reports):
+        return [r for r in reports if x0 <= r[1] < x0 + width and y0 <= r[2] < y0 + height]
+
+    game_seconds = int(stop_after) + 10
+    game.focus()
+    screen.drain(0.5)  # the focus change's repaint is over
+    actions = [(0.0, lambda: game.press(key)), (stop_after, lambda: game.press("F2"))]
+    reports, ran = screen.record(game_seconds + 1.0, actions, server_time=True)
+    reports = mine(reports)
+    start = next((r[0] for r in reports if r[0] >= ran[0] and r[3] * r[4] >= 1000), None)
+    if start is None or len(ran) < 2:
+        log("game time: the level start was not seen")
+        return None
+    # While time stands still only the text cursor blinks; the stop ends
+    # with the first drawing of another rectangle.
+    still = {r[1:] for r in reports if ran[1] + 0.5 <= r[0] < start + game_seconds - 1.0}
+    resumed = next((r[0] for r in reports
+                    if r[0] >= start + game_seconds - 1.0 and r[1:] not in still), None)
+    if resumed is None or abs(resumed - start - game_seconds) > 0.3:
+        log(f"game time: the end of the time stop was not seen where it lies ({resumed})")
+        return None
+    log(f"game time: start {start - ran[0]:.3f} s after the key, F2 {ran[1] - start:.3f} s later, "
+        f"moving again {resumed - start:.3f} s after the start")
+    return game_seconds / (resumed - start) / TICK_S
 
 
 def frange(first, stop, step):
