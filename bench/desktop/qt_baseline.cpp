@@ -5,8 +5,9 @@
 // puts a frame on the screen, as the game does for the words of a level;
 // without it the window only shows itself and waits. --at X,Y places the
 // window, so that it can run beside the game on one screen; --caption TEXT
-// gives the labels another caption than the Japanese word.
-//   usage: velmo_qt_baseline [--move N] [--at X,Y] [--caption TEXT]
+// gives the labels another caption than the Japanese word; --size WxH gives
+// the window another size (the game's whole window, menu bar included).
+//   usage: velmo_qt_baseline [--move N] [--at X,Y] [--caption TEXT] [--size WxH]
 
 #include <QApplication>
 #include <QLabel>
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QApplication::arguments();
     const int movers = optionValue(arguments, QStringLiteral("--move")).toInt();
     const QStringList at = optionValue(arguments, QStringLiteral("--at")).split(QLatin1Char(','));
+    const QStringList size =
+        optionValue(arguments, QStringLiteral("--size")).split(QLatin1Char('x'));
     QString caption = optionValue(arguments, QStringLiteral("--caption"));
     if (caption.isEmpty()) {
         caption = QStringLiteral("うさぎ");
@@ -40,7 +43,8 @@ int main(int argc, char* argv[]) {
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Qt baseline"));
-    window.setFixedSize(732, 620);
+    window.setFixedSize(size.size() == 2 ? size.at(0).toInt() : 732,
+                        size.size() == 2 ? size.at(1).toInt() : 620);
     if (at.size() == 2) {
         window.move(at.at(0).toInt(), at.at(1).toInt());
     }
