@@ -116,12 +116,10 @@ TEST(DeferredIcon, IsMadeOnceWhenFirstDrawnAndCountsAsThereUntilThen) {
         image.fill(Qt::red);
         return QIcon(image);
     });
-    const QIcon copy =
-        icon;  // NOLINT(performance-unnecessary-copy-initialization): a copy shares it
-    EXPECT_FALSE(copy.isNull());
+    EXPECT_FALSE(icon.isNull());
     EXPECT_EQ(made, 0);
-    EXPECT_EQ(copy.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
     EXPECT_EQ(icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(icon.pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
     EXPECT_EQ(made, 1);
 
     const QIcon empty = qt::DeferredIconEngine::icon([] { return QIcon(); });
