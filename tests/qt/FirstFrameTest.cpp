@@ -119,7 +119,7 @@ TEST(DeferredIcon, IsMadeOnceWhenFirstDrawnAndCountsAsThereUntilThen) {
     EXPECT_FALSE(icon.isNull());
     EXPECT_EQ(made, 0);
     EXPECT_EQ(icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
-    EXPECT_EQ(icon.pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(icon.pixmap(32).toImage().pixelColor(8, 8), QColor(Qt::red));
     EXPECT_EQ(made, 1);
 
     const QIcon empty = qt::DeferredIconEngine::icon([] { return QIcon(); });
