@@ -564,7 +564,9 @@ def measure_start_up(session, screen, args, folder, reps, figures):
     """Exec to the first painted frame: the game beside a bare window of the
     same size showing one Japanese caption (36 pt bold: it pays, as the game
     does, for the first use of a font and for finding one with Japanese
-    glyphs), and beside one whose caption is Latin. Every program runs in the
+    glyphs), beside one whose caption is Latin, and beside one that also shows
+    a menu bar with the game's two captions (a bare program does not defer
+    its overflow button's icon as the game does). Every program runs in the
     same environment (one home folder, locale, Qt platform and sound server),
     each is launched once first to warm the caches alike, and then they take
     turns, in an order that reverses every round, so that a change of the
@@ -577,6 +579,7 @@ def measure_start_up(session, screen, args, folder, reps, figures):
         ("game", [args.game]),
         ("japanese", [args.baseline, "--size", START_UP_SIZE]),
         ("latin", [args.baseline, "--size", START_UP_SIZE, "--caption", "Qt baseline"]),
+        ("menu", [args.baseline, "--size", START_UP_SIZE, "--menu"]),
     ]
     for name, command in programs:
         first_painted_frame(session, screen, command, name, folder, env)
@@ -587,11 +590,13 @@ def measure_start_up(session, screen, args, folder, reps, figures):
             frame, damage, cpu = first_painted_frame(session, screen, command, name, folder, env)
             for key, value in (("frame", frame), ("damage", damage), ("cpu", cpu)):
                 seen[name][key].append(value)
-    game, japanese, latin = seen["game"], seen["japanese"], seen["latin"]
+    game, japanese, latin, menu = seen["game"], seen["japanese"], seen["latin"], seen["menu"]
     for at in range(launches):
         figures.add("exec to first painted frame", "ms", game["frame"][at],
                     japanese["frame"][at], "≤ 1.1×")
         figures.add("  the same, vs a Latin caption", "ms", game["frame"][at], latin["frame"][at])
+        figures.add("  the same, vs the caption under a menu bar", "ms", game["frame"][at],
+                    menu["frame"][at])
         figures.add("  exec to first damage report", "ms", game["damage"][at],
                     japanese["damage"][at])
         figures.add("  CPU time to the first painted frame", "ms", game["cpu"][at],
