@@ -8,8 +8,10 @@ minimum, median and maximum over the repetitions:
 
   - exec to the first painted frame, as a user sees it: the window's pixels,
     read from the X server, first showing the title (the bare program: its
-    window first showing its label). The first XDamage report of the window,
-    which comes before the pixels are there, is printed beside it;
+    window, as large as the game's, first showing its Japanese caption), over
+    launches of the two in turn; the first XDamage report of the window,
+    which comes before the pixels are there, and the CPU time used by the
+    first frame are printed beside it;
   - CPU (% of one core, every thread) and wake-ups a second on the title
     screen at rest, beside an idle bare window;
   - CPU in play at Normal and at HeLL, from the level start, beside a bare
@@ -343,12 +345,16 @@ class Screen:
 
 def first_painted_frame(session, screen, args, name, cwd, env, timeout=30):
     """(ms to the first painted frame, ms to the first damage report, ms of
-    CPU time that the process had used when its pixels were seen): the
-    program is started and its new top-level window found; after each report
-    of drawing its pixels are read back, and the frame counts as painted at
-    the X server's time of the first report after which they show the
-    program's content. (Reading the pixels takes some 15 ms; the server's
-    times of the reports keep the measurement to the millisecond.)"""
+    CPU time that the process had used by the report of that frame): the
+    program is started; after each report of drawing, its new top-level
+    window's pixels are read back, and the frame counts as painted at the X
+    server's time of the first report after which they show the program's
+    content. (Reading the pixels takes some 15 ms; the server's times of the
+    reports keep the measurement to the millisecond.) The CPU time is read as
+    each report arrives, before the pixels are read, so that it leaves out
+    what the program does after its first frame. The X server is asked
+    nothing before the program's first drawing, so that it serves the
+    starting program alone."""
     before = set(screen.top_windows())
     screen.drain(0.05)
     started = time.monotonic()
@@ -358,21 +364,24 @@ def first_painted_frame(session, screen, args, name, cwd, env, timeout=30):
     cpu = None
     box = None
     candidate = None  # the first report since the pixels were last read
+    candidate_cpu = None
     end = started + timeout
     while time.monotonic() < end and painted is None:
-        fresh = [stamp for stamp, _, _, width, height in screen.read(0.002, server_time=True)
+        fresh = [stamp for stamp, _, _, width, height in screen.read(0.05, server_time=True)
                  if width * height >= 100 * 100]
         if fresh:
             damaged = damaged or fresh[0]
-            candidate = candidate or fresh[0]
-        if box is None:
+            if candidate is None:
+                candidate = fresh[0]
+                candidate_cpu = cpu_ns(process.pid)
+        if box is None and candidate is not None:
             windows = [geometry for window, geometry in screen.top_windows().items()
                        if window not in before]
             box = windows[0] if windows else None
         if box is not None and candidate is not None:
             if screen.shows_content(box):
                 painted = candidate
-                cpu = cpu_ns(process.pid)
+                cpu = candidate_cpu
             candidate = None
         if process.poll() is not None:
             break
@@ -566,22 +575,63 @@ def spread(values, unit, digits=1):
 # ---------------------------------------------------------------------- runs
 
 
+# Launches of each program per repetition for the start-up figures.
+START_UP_LAUNCHES = 12
+# The bare window as large as the game's: its client area under its menu bar.
+START_UP_SIZE = "732x639"
+
+
 def measure_start_up(session, screen, args, folder, reps, figures):
-    """The game beside a bare window showing a caption in the toolkit's
-    default (Latin) font, and beside one whose caption is Japanese: the
-    second pays, as the game does, for finding a font with Japanese glyphs."""
-    for _ in range(reps):
-        bare, bare_damage, bare_cpu = first_painted_frame(
-            session, screen, [args.baseline, "--caption", "Qt baseline"], "baseline", folder,
-            session.home("start-base"))
-        japanese, _, _ = first_painted_frame(session, screen, [args.baseline], "baseline",
-                                             folder, session.home("start-base"))
-        game, game_damage, game_cpu = first_painted_frame(
-            session, screen, [args.game], "game", folder, session.home("start-game"))
-        figures.add("exec to first painted frame", "ms", game, bare, "≤ 1.1×")
-        figures.add("  the same, vs a Japanese caption", "ms", game, japanese)
-        figures.add("  exec to first damage report", "ms", game_damage, bare_damage)
-        figures.add("  CPU time to the first painted frame", "ms", game_cpu, bare_cpu)
+    """Exec to the first painted frame: the game beside a bare window of the
+    same size showing one Japanese caption (36 pt bold: it pays, as the game
+    does, for the first use of a font and for finding one with Japanese
+    glyphs), beside one whose caption is Latin, and beside one that also shows
+    a menu bar with the game's two captions (a bare program does not defer
+    its overflow button's icon as the game does). Every program runs in the
+    same environment (one home folder, locale, Qt platform and sound server),
+    each is launched once first to warm the caches alike, and then they take
+    turns, in an order that reverses every round, so that a change of the
+    machine's load falls on all of them alike. Each figure is given per
+    launch (min/median/max of the launches and of the ratios of the same
+    round), then as the ratio of the medians and of the minimums over all the
+    launches: the least disturbed launches of each."""
+    env = session.home("start-up")
+    programs = [
+        ("game", [args.game]),
+        ("japanese", [args.baseline, "--size", START_UP_SIZE]),
+        ("latin", [args.baseline, "--size", START_UP_SIZE, "--caption", "Qt baseline"]),
+        ("menu", [args.baseline, "--size", START_UP_SIZE, "--menu"]),
+    ]
+    for name, command in programs:
+        first_painted_frame(session, screen, command, name, folder, env)
+    launches = START_UP_LAUNCHES * max(1, reps // 3)
+    seen = {name: {"frame": [], "damage": [], "cpu": []} for name, _ in programs}
+    for launch in range(launches):
+        for name, command in programs if launch % 2 == 0 else reversed(programs):
+            frame, damage, cpu = first_painted_frame(session, screen, command, name, folder, env)
+            for key, value in (("frame", frame), ("damage", damage), ("cpu", cpu)):
+                seen[name][key].append(value)
+    game, japanese, latin, menu = seen["game"], seen["japanese"], seen["latin"], seen["menu"]
+    for at in range(launches):
+        figures.add("exec to first painted frame", "ms", game["frame"][at],
+                    japanese["frame"][at], "≤ 1.1×")
+        figures.add("  the same, vs a Latin caption", "ms", game["frame"][at], latin["frame"][at])
+        figures.add("  the same, vs the caption under a menu bar", "ms", game["frame"][at],
+                    menu["frame"][at])
+        figures.add("  exec to first damage report", "ms", game["damage"][at],
+                    japanese["damage"][at])
+        figures.add("  CPU time to the first painted frame", "ms", game["cpu"][at],
+                    japanese["cpu"][at])
+    for summary, pick in (("medians", statistics.median), ("minimums", min)):
+        for figure, key in (("first painted frame", "frame"), ("CPU time to it", "cpu")):
+            mine = [value for value in game[key] if value is not None]
+            base = [value for value in japanese[key] if value is not None]
+            figures.add(f"  {figure}, {summary} of {launches} launches", "ms",
+                        pick(mine) if mine else None, pick(base) if base else None,
+                        "≤ 1.1×" if key == "frame" else "")
+    log("start-up: game {:.1f} ms, bare window {:.1f} ms (medians of {} launches)".format(
+        statistics.median([v for v in game["frame"] if v is not None] or [0]),
+        statistics.median([v for v in japanese["frame"] if v is not None] or [0]), launches))
 
 
 def measure_title(session, screen, args, folder, seconds, figures):
