@@ -34,6 +34,8 @@ constexpr int kLongKills = 2000;
 // ended by itself.
 constexpr UINT kKilledCode = 0xDEAD;
 constexpr DWORD kStartWaitMs = 60000;
+constexpr int kStartAttempts = 3;     // tries to start one saver
+constexpr DWORD kRetryPauseMs = 100;  // between those tries
 constexpr wchar_t kSaverOption[] = L"--save-until-killed";
 
 // The saver: tells the checker on `started` that it runs, then saves in a
@@ -80,9 +82,24 @@ class TerminatedSavers : public velmo::test::SaverProcesses {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
-        if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                           nullptr, &startup, &process) == 0) {
-            *why = "the saver did not start (error " + std::to_string(GetLastError()) + ")";
+        // On a loaded machine Wine now and then refuses a new process with an
+        // internal error; such a start is tried again, and any other failure
+        // ends the run.
+        DWORD error = ERROR_SUCCESS;
+        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+            if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               nullptr, &startup, &process) != 0) {
+                error = ERROR_SUCCESS;
+                break;
+            }
+            error = GetLastError();
+            if (error != ERROR_INTERNAL_ERROR) {
+                break;
+            }
+            Sleep(kRetryPauseMs);
+        }
+        if (error != ERROR_SUCCESS) {
+            *why = "the saver did not start (error " + std::to_string(error) + ")";
             return false;
         }
         const Handle child(process.hProcess);
