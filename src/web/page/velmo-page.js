@@ -52,35 +52,61 @@
 
   // --- Scaling: the design's pixels, scaled as one to fit the window ---
 
+  // The play surface's canvas has one pixel per device pixel: `k` device
+  // pixels to a design pixel. The DOM layer above it (the input box, the
+  // button and the labels' accessible mirror) is scaled by a transform.
   function fitStage() {
     const surface = surfaces.get(mainView);
     if (!surface) {
       return;
     }
-    const frame = document.getElementById('stage-frame');
-    const box = document.getElementById('stage-box');
-    const room = frame.getBoundingClientRect();
+    const room = document.getElementById('stage-frame').getBoundingClientRect();
     scale = Math.max(0.1, Math.min(room.width / surface.width, room.height / surface.height));
-    box.style.width = surface.width * scale + 'px';
-    box.style.height = surface.height * scale + 'px';
-    surface.client.style.transform = 'scale(' + scale + ')';
-    for (const other of surfaces.values()) {
-      if (other.dialog) {
-        fitDialog(other);
-      }
+    for (const each of surfaces.values()) {
+      fitSurface(each);
     }
   }
 
-  function fitDialog(surface) {
-    surface.box.style.width = surface.width * scale + 'px';
-    surface.box.style.height = surface.height * scale + 'px';
+  function fitSurface(surface) {
+    const ratio = window.devicePixelRatio || 1;
+    const pixelWidth = Math.max(1, Math.round(surface.width * scale * ratio));
+    const pixelHeight = Math.max(1, Math.round(surface.height * scale * ratio));
+    surface.box.style.width = pixelWidth / ratio + 'px';
+    surface.box.style.height = pixelHeight / ratio + 'px';
     surface.client.style.transform = 'scale(' + scale + ')';
+    const canvas = surface.canvas;
+    if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
+      canvas.width = pixelWidth;
+      canvas.height = pixelHeight;
+      canvas.style.width = pixelWidth / ratio + 'px';
+      canvas.style.height = pixelHeight / ratio + 'px';
+      surface.k = pixelWidth / surface.width;
+      surface.ratio = ratio;
+      for (const item of surface.elements) {
+        if (item && item.drawn !== undefined) {
+          place(surface, item);
+        }
+      }
+      redrawAll(surface);
+    }
+  }
+
+  // A page zoom or a move to another screen changes the pixel ratio.
+  function watchPixelRatio() {
+    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', () => {
+      fitStage();
+      watchPixelRatio();
+    }, { once: true });
   }
 
   // --- Surfaces and elements ---
 
   function openSurface(view, container, caption, width, height, background, dialog) {
-    const surface = { view, width, height, elements: [], menus: [], dialog, container };
+    const surface = {
+      view, width, height, elements: [], menus: [], dialog, container, k: 1, ratio: 1,
+      dirty: [], paintPending: false, mirrorPending: false, pointer: '',
+    };
     if (dialog) {
       const box = document.createElement('dialog');
       box.id = container;
@@ -120,11 +146,22 @@
     }
     surface.client.style.width = width + 'px';
     surface.client.style.height = height + 'px';
-    surface.client.style.background = background;
+    // The labels and pictures are painted on the canvas under the client's
+    // controls; the mirror, above it, gives them to assistive tools.
+    const canvas = document.createElement('canvas');
+    canvas.className = 'velmo-canvas';
+    canvas.setAttribute('aria-hidden', 'true');
+    surface.box.prepend(canvas);
+    surface.canvas = canvas;
+    surface.context = canvas.getContext('2d', { alpha: false });
+    watchPointer(surface);
+    surface.mirror = document.createElement('div');
+    surface.mirror.className = 'velmo-mirror';
+    surface.client.prepend(surface.mirror);
     surface.background = background;
     surfaces.set(view, surface);
     if (dialog) {
-      fitDialog(surface);
+      fitSurface(surface);
       surface.root.show();
       surface.root.querySelector('button').focus({ preventScroll: true });
     } else {
@@ -145,7 +182,7 @@
     const surface = surfaces.get(view);
     if (surface.background !== background) {
       surface.background = background;
-      surface.client.style.background = background;
+      redrawAll(surface);
     }
   }
 
@@ -161,6 +198,7 @@
   function addElement(view, index, look) {
     const surface = surfaces.get(view);
     let element;
+    const painted = look.kind === kKindLabel || look.kind === kKindPicture;
     if (look.kind === kKindTextBox) {
       element = document.createElement('input');
       element.type = 'text';
@@ -175,20 +213,21 @@
       element.type = 'button';
       element.addEventListener('click', () => call('velmoWebClick', [null, 'number', 'number'], [view, index]));
     } else if (look.kind === kKindPicture) {
-      element = document.createElement('img');
-      element.src = 'assets/' + look.image;
-      element.alt = '';
-      element.draggable = false;
+      // Pictures say nothing to a screen reader; their mirror keeps their
+      // name and whether they show.
+      element = document.createElement('div');
+      element.className = 'velmo-mirror-item';
+      element.setAttribute('aria-hidden', 'true');
     } else {
       element = document.createElement('div');
-      element.className = 'velmo-label';
+      element.className = 'velmo-mirror-item';
       if (look.centred) {
         element.classList.add('centred');
       }
       if (look.clickable) {
-        element.classList.add('clickable');
         element.setAttribute('role', 'button');
         element.tabIndex = 0;
+        // A screen reader's activation: the mouse's clicks reach the canvas.
         element.addEventListener('click', () => call('velmoWebClick', [null, 'number', 'number'], [view, index]));
       }
     }
@@ -202,27 +241,51 @@
       style.fontWeight = look.bold ? '700' : '400';
       style.fontStyle = look.italic ? 'italic' : 'normal';
       style.textDecoration = look.underline ? 'underline' : 'none';
-      style.color = look.fore;
+      if (!painted) {
+        style.color = look.fore;
+      }
       if (look.italic && look.kind === kKindLabel) {
         // Room for the slant of the last glyph, which its box leaves out.
         style.paddingRight = '0.2em';
       }
     }
-    if (look.back) {
+    if (look.back && !painted) {
       style.background = look.back;
     }
     if (look.kind === kKindTextBox) {
       style.setProperty('--velmo-disabled-text', look.disabledFore);
     }
-    if (look.pointer) {
-      style.cursor = 'url("assets/' + look.pointer + '") 0 0, pointer';
+    if (look.pointer && !painted) {
+      style.cursor = pointerCss(look.pointer);
     }
     if (look.kind === kKindTextBox || look.kind === kKindButton) {
       style.width = look.width + 'px';
       style.height = look.height + 'px';
     }
-    surface.elements[index] = { element, look, caption: null, shown: {} };
-    surface.client.append(element);
+    const item = { element, look, index, caption: null, shown: {} };
+    if (painted) {
+      // Where it was last painted, in device pixels: [left, top, right,
+      // bottom], or null while it paints nothing.
+      item.drawn = null;
+      item.bitmap = null;
+      element.hidden = true;
+      surface.mirror.append(element);
+      if (look.kind === kKindPicture) {
+        item.image = new Image();
+        item.image.addEventListener('load', () => {
+          place(surface, item);
+          schedulePaint(surface);
+        });
+        item.image.src = 'assets/' + look.image;
+      }
+    } else {
+      surface.client.append(element);
+    }
+    surface.elements[index] = item;
+  }
+
+  function pointerCss(pointer) {
+    return 'url("assets/' + pointer + '") 0 0, pointer';
   }
 
   // Caption sizes, measured once per face, size and caption: the width by a
@@ -258,10 +321,14 @@
     return height;
   }
 
-  function measureCaption(view, index, caption, fontPx) {
-    const look = surfaces.get(view).elements[index].look;
-    const font = (look.italic ? 'italic ' : '') + (look.bold ? '700 ' : '400 ') + fontPx + 'px '
+  // The canvas font of a look at a size in pixels.
+  function canvasFont(look, fontPx) {
+    return (look.italic ? 'italic ' : '') + (look.bold ? '700 ' : '400 ') + fontPx + 'px '
       + look.font;
+  }
+
+  function captionSize(look, caption, fontPx) {
+    const font = canvasFont(look, fontPx);
     const key = font + '\n' + caption;
     let size = captionSizes.get(key);
     if (size === undefined) {
@@ -285,26 +352,54 @@
     return size;
   }
 
+  function measureCaption(view, index, caption, fontPx) {
+    return captionSize(surfaces.get(view).elements[index].look, caption, fontPx);
+  }
+
   // One frame's updates of a view's elements: eight integers each (index,
   // left, top, width, height, font size in thousandths of a pixel, flags:
   // 1 visible, 2 enabled, 4 a new caption, and the caption's offset, read
-  // by `captionAt`). Only the properties whose values changed are written,
-  // and an element moves by a transform, which lays nothing out again.
+  // by `captionAt`). Labels and pictures are painted again only where they
+  // changed; the DOM is written only where a property changed.
   function updateElements(view, records, captionAt) {
     const surface = surfaces.get(view);
     for (let at = 0; at < records.length; at += 8) {
       const item = surface.elements[records[at]];
       const flags = records[at + 6];
-      updateElement(item, records[at + 1], records[at + 2], records[at + 3], records[at + 4],
-        records[at + 5] / 1000, (flags & 1) !== 0, (flags & 2) !== 0,
+      updateElement(surface, item, records[at + 1], records[at + 2], records[at + 3],
+        records[at + 4], records[at + 5] / 1000, (flags & 1) !== 0, (flags & 2) !== 0,
         (flags & 4) !== 0 ? captionAt(records[at + 7]) : null);
     }
+    paint(surface);
   }
 
-  function updateElement(item, left, top, width, height, fontPx, visible, enabled, caption) {
+  function updateElement(surface, item, left, top, width, height, fontPx, visible, enabled,
+    caption) {
     const element = item.element;
-    const style = element.style;
     const last = item.shown;
+    if (item.drawn !== undefined) {
+      // A label or a picture: painted, and mirrored for assistive tools.
+      const moved = last.left !== left || last.top !== top || last.width !== width
+        || last.height !== height;
+      const changed = last.visible !== visible || last.fontPx !== fontPx
+        || last.enabled !== enabled || (caption !== null && caption !== item.caption);
+      if (!moved && !changed) {
+        return;
+      }
+      Object.assign(last, { left, top, width, height, fontPx, visible, enabled });
+      if (caption !== null) {
+        item.caption = caption;
+      }
+      place(surface, item);
+      if (changed) {
+        updateMirror(item);
+      } else {
+        item.mirrorStale = true;
+        scheduleMirror(surface);
+      }
+      return;
+    }
+    const style = element.style;
     if (last.left !== left || last.top !== top) {
       last.left = left;
       last.top = top;
@@ -314,28 +409,11 @@
       last.visible = visible;
       element.hidden = !visible;
     }
-    if (item.look.kind === kKindLabel) {
-      if (last.width !== width) {
-        last.width = width;
-        style.width = width + 'px';
-      }
-      if (last.height !== height) {
-        last.height = height;
-        style.height = height + 'px';
-      }
-      if (last.fontPx !== fontPx) {
-        last.fontPx = fontPx;
-        style.fontSize = fontPx + 'px';
-      }
+    if (caption !== null && item.look.kind === kKindButton && item.caption !== caption) {
+      item.caption = caption;
+      element.textContent = caption;
     }
-    if (caption !== null && (item.look.kind === kKindLabel || item.look.kind === kKindButton)) {
-      if (item.caption !== caption) {
-        item.caption = caption;
-        element.textContent = caption;
-      }
-    }
-    if ((item.look.kind === kKindTextBox || item.look.kind === kKindButton)
-        && last.enabled !== enabled) {
+    if (last.enabled !== enabled) {
       last.enabled = enabled;
       const wasFocused = document.activeElement === element;
       element.disabled = !enabled;
@@ -345,18 +423,390 @@
     }
   }
 
+  // --- The accessible mirror of the painted elements ---
+
+  // Each label has an element of the same caption, in the same order,
+  // shown and hidden with it, in its face and place, its text transparent
+  // over the canvas: what a screen reader reads and points at. It follows
+  // a caption, a font or a visibility at once; a move alone only a while
+  // later, a few times a second, so that the labels' moves cost the page
+  // no style or layout in a frame.
+  const kMirrorDelayMs = 250;
+
+  function updateMirror(item) {
+    item.mirrorStale = false;
+    const element = item.element;
+    const style = element.style;
+    const last = item.shown;
+    const mirrored = item.mirrored || (item.mirrored = {});
+    if (mirrored.left !== last.left || mirrored.top !== last.top) {
+      mirrored.left = last.left;
+      mirrored.top = last.top;
+      style.transform = 'translate(' + last.left + 'px,' + last.top + 'px)';
+    }
+    if (mirrored.width !== last.width || mirrored.height !== last.height) {
+      mirrored.width = last.width;
+      mirrored.height = last.height;
+      style.width = last.width + 'px';
+      style.height = last.height + 'px';
+    }
+    if (element.hidden === last.visible) {
+      element.hidden = !last.visible;
+    }
+    if (item.look.kind !== kKindLabel) {
+      return;
+    }
+    if (mirrored.fontPx !== last.fontPx) {
+      mirrored.fontPx = last.fontPx;
+      style.fontSize = last.fontPx + 'px';
+    }
+    if (mirrored.caption !== item.caption) {
+      mirrored.caption = item.caption;
+      element.textContent = item.caption;
+    }
+    if (mirrored.enabled !== last.enabled) {
+      mirrored.enabled = last.enabled;
+      element.setAttribute('aria-disabled', last.enabled ? 'false' : 'true');
+    }
+  }
+
+  function scheduleMirror(surface) {
+    if (!surface.mirrorPending) {
+      surface.mirrorPending = true;
+      setTimeout(() => {
+        surface.mirrorPending = false;
+        for (const item of surface.elements) {
+          if (item && item.mirrorStale) {
+            updateMirror(item);
+          }
+        }
+      }, kMirrorDelayMs);
+    }
+  }
+
+  // --- Painting the labels and pictures on the canvas ---
+
+  // Captions and pictures as bitmaps of device pixels, each made once per
+  // caption, font, colour and scale, and copied to the canvas unscaled. The
+  // least recently used go first when there are too many or too large.
+  const kBitmapEntries = 256;
+  const kBitmapPixels = 16 * 1024 * 1024;
+  const bitmaps = new Map();
+  let bitmapPixels = 0;
+
+  function cachedBitmap(key, make) {
+    let entry = bitmaps.get(key);
+    if (entry !== undefined) {
+      bitmaps.delete(key);
+      bitmaps.set(key, entry);
+      return entry;
+    }
+    entry = make();
+    entry.key = key;
+    bitmaps.set(key, entry);
+    bitmapPixels += entry.canvas.width * entry.canvas.height;
+    for (const [oldKey, old] of bitmaps) {
+      if (bitmaps.size <= kBitmapEntries && bitmapPixels <= kBitmapPixels) {
+        break;
+      }
+      if (old === entry) {
+        break;
+      }
+      bitmaps.delete(oldKey);
+      bitmapPixels -= old.canvas.width * old.canvas.height;
+    }
+    return entry;
+  }
+
+  function bitmapCanvas(width, height) {
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.max(1, width);
+    canvas.height = Math.max(1, height);
+    return canvas;
+  }
+
+  // Colours by the shared policy, as CSS gives them: a desktop colour is a
+  // custom property of the page.
+  const resolvedColours = new Map();
+
+  function resolveColour(colour) {
+    if (!colour.startsWith('var(')) {
+      return colour;
+    }
+    let value = resolvedColours.get(colour);
+    if (value === undefined) {
+      const name = colour.slice(4, -1).trim();
+      value = getComputedStyle(root).getPropertyValue(name).trim() || '#000000';
+      resolvedColours.set(colour, value);
+    }
+    return value;
+  }
+
+  // A caption drawn in its label's look at `k` device pixels to the design
+  // pixel, with room around it for antialiasing and for the slant of an
+  // italic face, which leans out of the glyphs' advance.
+  function captionBitmap(look, caption, fontPx, k) {
+    const colour = resolveColour(look.fore);
+    const key = k + '|' + colour + '|' + look.underline + '|' + canvasFont(look, fontPx) + '\n'
+      + caption;
+    return cachedBitmap(key, () => {
+      const [width, height] = captionSize(look, caption, fontPx);
+      const pad = 2;
+      const slant = look.italic ? Math.ceil(0.15 * fontPx * k) : 0;
+      const left = pad + (look.italic ? Math.ceil(0.05 * fontPx * k) : 0);
+      const lines = caption.split('\n');
+      const canvas = bitmapCanvas(left + Math.ceil(width * k) + pad + slant,
+        2 * pad + Math.ceil(height * k));
+      const context = canvas.getContext('2d');
+      context.font = canvasFont(look, fontPx * k);
+      context.fillStyle = colour;
+      context.textBaseline = 'alphabetic';
+      const metrics = context.measureText('Ag漢');
+      const ascent = metrics.fontBoundingBoxAscent ?? 0.88 * fontPx * k;
+      const descent = metrics.fontBoundingBoxDescent ?? 0.12 * fontPx * k;
+      const lineBox = height * k / lines.length;
+      // The text's ascent and descent centred in the line box, as CSS does.
+      const baseline = (lineBox - ascent - descent) / 2 + ascent;
+      lines.forEach((line, at) => {
+        const y = Math.round(pad + at * lineBox + baseline);
+        context.fillText(line, left, y);
+        if (look.underline) {
+          const thickness = Math.max(1, Math.round(fontPx * k / 16));
+          context.fillRect(left, y + Math.round(descent / 2), context.measureText(line).width,
+            thickness);
+        }
+      });
+      return { canvas, left, top: pad, width: Math.ceil(width * k) };
+    });
+  }
+
+  function pictureBitmap(item, width, height) {
+    const key = 'picture|' + item.look.image + '|' + width + 'x' + height;
+    return cachedBitmap(key, () => {
+      const canvas = bitmapCanvas(width, height);
+      canvas.getContext('2d').drawImage(item.image, 0, 0, width, height);
+      return { canvas, left: 0, top: 0, width };
+    });
+  }
+
+  // Works out where an element paints now, in device pixels, and marks
+  // the old and the new place for painting when either differs.
+  function place(surface, item) {
+    const last = item.shown;
+    const k = surface.k;
+    let drawn = null;
+    let bitmap = null;
+    let rect = null;
+    if (last.visible && last.left !== undefined) {
+      const x = Math.round(last.left * k);
+      const y = Math.round(last.top * k);
+      rect = [x, y, Math.round((last.left + last.width) * k), Math.round((last.top + last.height) * k)];
+      if (item.look.kind === kKindPicture) {
+        if (item.image.complete && item.image.naturalWidth > 0 && rect[2] > x && rect[3] > y) {
+          bitmap = pictureBitmap(item, rect[2] - x, rect[3] - y);
+          item.at = [x, y];
+          drawn = rect;
+        }
+      } else {
+        if (item.caption) {
+          bitmap = captionBitmap(item.look, item.caption, last.fontPx, k);
+          const [captionWidth] = captionSize(item.look, item.caption, last.fontPx);
+          const offset = item.look.centred ? Math.round((last.width - captionWidth) / 2 * k) : 0;
+          item.at = [x + offset - bitmap.left, y - bitmap.top];
+          drawn = [item.at[0], item.at[1], item.at[0] + bitmap.canvas.width,
+            item.at[1] + bitmap.canvas.height];
+        }
+        if (item.look.back) {
+          drawn = drawn ? union(drawn, rect) : rect;
+        }
+      }
+    }
+    item.rect = rect;
+    const old = item.drawn;
+    if (bitmap === item.bitmap && sameRect(old, drawn)) {
+      return;
+    }
+    if (old) {
+      surface.dirty.push(old);
+    }
+    if (drawn) {
+      surface.dirty.push(drawn);
+    }
+    item.drawn = drawn;
+    item.bitmap = bitmap;
+  }
+
+  function union(a, b) {
+    return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+  }
+
+  function sameRect(a, b) {
+    return a === b || (a !== null && b !== null && a[0] === b[0] && a[1] === b[1]
+      && a[2] === b[2] && a[3] === b[3]);
+  }
+
+  function meets(a, b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  }
+
+  function redrawAll(surface) {
+    surface.dirty = [[0, 0, surface.canvas.width, surface.canvas.height]];
+    schedulePaint(surface);
+  }
+
+  function schedulePaint(surface) {
+    if (!surface.paintPending) {
+      surface.paintPending = true;
+      requestAnimationFrame(() => {
+        surface.paintPending = false;
+        if (surfaces.get(surface.view) === surface) {
+          paint(surface);
+        }
+      });
+    }
+  }
+
+  // Paints the rectangles marked since the last paint, each once: the
+  // background, then every label and picture that meets one of them, in
+  // the desktop's order (labels under pictures), clipped to them.
+  function paint(surface) {
+    const dirty = surface.dirty;
+    if (dirty.length === 0) {
+      return;
+    }
+    surface.dirty = [];
+    const context = surface.context;
+    context.save();
+    context.beginPath();
+    for (const [left, top, right, bottom] of dirty) {
+      context.rect(left, top, right - left, bottom - top);
+    }
+    context.clip();
+    context.fillStyle = resolveColour(surface.background);
+    for (const [left, top, right, bottom] of dirty) {
+      context.fillRect(left, top, right - left, bottom - top);
+    }
+    for (const kind of [kKindLabel, kKindPicture]) {
+      for (const item of surface.elements) {
+        if (item && item.look.kind === kind && item.drawn
+            && dirty.some((rect) => meets(rect, item.drawn))) {
+          drawItem(context, item);
+        }
+      }
+    }
+    context.restore();
+  }
+
+  function drawItem(context, item) {
+    if (item.look.back && item.rect) {
+      const [left, top, right, bottom] = item.rect;
+      context.fillStyle = resolveColour(item.look.back);
+      context.fillRect(left, top, right - left, bottom - top);
+    }
+    if (item.bitmap) {
+      context.drawImage(item.bitmap.canvas, item.at[0], item.at[1]);
+    }
+  }
+
+  // --- The mouse over the canvas: the design's pointer, the labels' clicks ---
+
+  // The topmost painted element under a point of the canvas (CSS pixels
+  // from its corner), by the element models' rectangles.
+  function elementAt(surface, x, y) {
+    const designX = x * surface.ratio / surface.k;
+    const designY = y * surface.ratio / surface.k;
+    let found = null;
+    for (const kind of [kKindLabel, kKindPicture]) {
+      for (const item of surface.elements) {
+        const last = item && item.shown;
+        if (item && item.look.kind === kind && last.visible && last.left !== undefined
+            && designX >= last.left && designX < last.left + last.width
+            && designY >= last.top && designY < last.top + last.height) {
+          found = item;
+        }
+      }
+    }
+    return found;
+  }
+
+  function watchPointer(surface) {
+    const canvas = surface.canvas;
+    canvas.addEventListener('mousemove', (event) => {
+      const item = elementAt(surface, event.offsetX, event.offsetY);
+      const pointer = item && item.look.pointer ? pointerCss(item.look.pointer) : '';
+      if (surface.pointer !== pointer) {
+        surface.pointer = pointer;
+        canvas.style.cursor = pointer;
+      }
+    });
+    canvas.addEventListener('click', (event) => {
+      const item = elementAt(surface, event.offsetX, event.offsetY);
+      if (item && item.look.clickable && item.shown.enabled) {
+        call('velmoWebClick', [null, 'number', 'number'], [surface.view, item.index]);
+      }
+    });
+  }
+
   // The element named `name`, for tests and tools: its view and index, and
-  // where it stands in design pixels: {view, index, left, top}.
+  // where it stands in design pixels: {view, index, left, top, width,
+  // height, visible, caption}.
   function elementOf(name) {
     for (const surface of surfaces.values()) {
       const index = surface.elements.findIndex((entry) => entry && entry.look.name === name);
       if (index >= 0) {
-        const shown = surface.elements[index].shown;
-        return {view: surface.view, index, left: shown.left, top: shown.top};
+        const item = surface.elements[index];
+        const shown = item.shown;
+        return {view: surface.view, index, left: shown.left, top: shown.top, width: shown.width,
+          height: shown.height, visible: shown.visible, caption: item.caption};
       }
     }
     return null;
   }
+
+  // For tests: records the drawing calls on a view's canvas (the main
+  // view's when none is named) as they pass to it, and reads its pixels.
+  const testHook = {
+    recordDrawing(view = mainView) {
+      const surface = surfaces.get(view);
+      const context = surface.context;
+      const calls = [];
+      const record = (name) => {
+        const real = CanvasRenderingContext2D.prototype[name];
+        context[name] = function (...args) {
+          calls.push({ name, args: args.map((arg) => (typeof arg === 'number' ? arg
+            : arg && arg.width !== undefined ? { width: arg.width, height: arg.height } : arg)) });
+          return real.apply(this, args);
+        };
+      };
+      record('drawImage');
+      record('fillRect');
+      record('clearRect');
+      return calls;
+    },
+    surfaceOf(view = mainView) {
+      const surface = surfaces.get(view);
+      return { k: surface.k, width: surface.canvas.width, height: surface.canvas.height,
+        cssWidth: surface.canvas.getBoundingClientRect().width };
+    },
+    // RGBA of a rectangle of device pixels.
+    pixels(left, top, width, height, view = mainView) {
+      const context = surfaces.get(view).context;
+      return Array.from(context.getImageData(left, top, width, height).data);
+    },
+    // The device rectangle a label or picture was last painted in.
+    drawnRect(name) {
+      for (const surface of surfaces.values()) {
+        const item = surface.elements.find((entry) => entry && entry.look.name === name);
+        if (item) {
+          return item.drawn;
+        }
+      }
+      return null;
+    },
+    cachedBitmaps() {
+      return bitmaps.size;
+    },
+  };
 
   function setInputText(view, index, text) {
     const element = surfaces.get(view).elements[index].element;
@@ -779,7 +1229,7 @@
 
   window.velmoPage = {
     openSurface, closeSurface, setBackground, setCaption, addElement, updateElements,
-    measureCaption, elementOf, setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
+    measureCaption, elementOf, testHook, setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
     openInNewTab, showEnded, localeText,
   };
 
@@ -788,6 +1238,7 @@
   document.getElementById('restart').addEventListener('click', () => window.location.reload());
   // The menu bar's height, the window's size: the surface follows both.
   new ResizeObserver(fitStage).observe(document.getElementById('stage-frame'));
+  watchPixelRatio();
 
   window.Module = {
     locateFile: (path) => path,
