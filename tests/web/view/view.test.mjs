@@ -61,11 +61,29 @@ test('the surface fills the window with its aspect kept, at every size and pixel
           `${where}: inside the window`);
       assert.ok(Math.abs(stage.width - frame.width) < 1 || Math.abs(stage.height - frame.height) < 1,
           `${where}: as large as fits`);
-      // Text is laid out as text at the final scale (no bitmap scaled up):
-      // the title's glyphs grow with the surface.
-      const title = await game.page.evaluate(() =>
-        document.getElementById('title').getBoundingClientRect().height);
-      assert.ok(title > 100 * stage.width / 732, `${where}: the title scales with the surface`);
+      // The canvas has one pixel per device pixel, and the captions are
+      // drawn at that scale, never a bitmap scaled up: the title's ink
+      // grows with the surface.
+      const painted = await game.page.evaluate(() => {
+        const surface = velmoPage.testHook.surfaceOf();
+        const [left, top, right, bottom] = velmoPage.testHook.drawnRect('title');
+        const pixels = velmoPage.testHook.pixels(left, top, right - left, bottom - top);
+        let first = -1;
+        let last = -1;
+        for (let row = 0; row < bottom - top; ++row) {
+          for (let at = row * (right - left) * 4; at < (row + 1) * (right - left) * 4; at += 4) {
+            if (pixels[at] + pixels[at + 1] + pixels[at + 2] > 0) {
+              first = first < 0 ? row : first;
+              last = row;
+              break;
+            }
+          }
+        }
+        return {surface, ink: last - first + 1};
+      });
+      const {surface, ink} = painted;
+      assert.ok(Math.abs(surface.width - surface.cssWidth * dpr) <= 1, `${where}: device pixels`);
+      assert.ok(ink > 50 * stage.width / 732 * dpr, `${where}: the title's ink, ${ink} rows`);
     });
   }
 });
@@ -123,45 +141,56 @@ test('the input method hint and the records bar cover nothing of the game, at ev
 
 test('bold and italic captions render in a bold and slanted face', async () => {
   await withGame({viewport: {width: 900, height: 760}}, async (game) => {
-    // The ink of a caption drawn in a label's font, and in the same font
-    // with the weight or the slant taken away: a real or a synthetic bold
-    // both put down more ink; a slant moves the top of the ink right.
+    // The ink of the bold label as the canvas shows it, and of its caption
+    // drawn in the same face without the weight: a real or a synthetic
+    // bold both put down more ink. A slant moves the top of the ink right.
     const ink = await game.page.evaluate(() => {
-      function draw(font, text) {
-        const canvas = document.createElement('canvas');
-        canvas.width = 600;
-        canvas.height = 160;
-        const context = canvas.getContext('2d');
-        context.font = font;
-        context.fillText(text, 20, 120);
-        const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      function inkOf(pixels) {
         let total = 0;
         let topRow = -1;
         let topX = 0;
-        for (let i = 3; i < pixels.length; i += 4) {
-          if (pixels[i] > 0) {
-            total += pixels[i];
-            const row = Math.floor((i >> 2) / canvas.width);
+        for (let i = 0; i < pixels.length; i += 4) {
+          const value = Math.max(pixels[i], pixels[i + 1], pixels[i + 2], 255 - pixels[i + 3]);
+          if (value > 0) {
+            total += value;
+            const row = Math.floor((i >> 2) / this.width);
             if (topRow < 0 || row === topRow) {
               topRow = row;
-              topX = Math.max(topX, (i >> 2) % canvas.width);
+              topX = Math.max(topX, (i >> 2) % this.width);
             }
           }
         }
         return {total, topX};
       }
+      function draw(font, text) {
+        const canvas = document.createElement('canvas');
+        canvas.width = 600;
+        canvas.height = 160;
+        const context = canvas.getContext('2d', {alpha: false});
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, 600, 160);
+        context.fillStyle = '#fff';
+        context.font = font;
+        context.fillText(text, 20, 120);
+        return inkOf.call(canvas, context.getImageData(0, 0, 600, 160).data);
+      }
       const fontOf = (id) => {
         const style = getComputedStyle(document.getElementById(id));
-        return {weight: style.fontWeight, style: style.fontStyle, size: style.fontSize,
+        return {weight: style.fontWeight, style: style.fontStyle, size: parseFloat(style.fontSize),
           family: style.fontFamily};
       };
       const bold = fontOf('norstart');
       const slanted = fontOf('gameover');
+      const {k} = velmoPage.testHook.surfaceOf();
+      const [left, top, right, bottom] = velmoPage.testHook.drawnRect('norstart');
+      const shown = inkOf.call({width: right - left},
+          velmoPage.testHook.pixels(left, top, right - left, bottom - top));
+      // The label's green at full strength counts as white's ink does.
       return {
         weight: bold.weight,
         slant: slanted.style,
-        bold: draw(`${bold.weight} ${bold.size} ${bold.family}`, 'Normal').total,
-        regular: draw(`400 ${bold.size} ${bold.family}`, 'Normal').total,
+        bold: shown.total,
+        regular: draw(`400 ${bold.size * k}px ${bold.family}`, 'Normal').total,
         italic: draw(`italic 400 64px ${slanted.family}`, 'I').topX,
         upright: draw(`400 64px ${slanted.family}`, 'I').topX,
       };
@@ -332,5 +361,132 @@ test('a disabled input box shows its text grey on its own background', async () 
     const disabled = await look();
     assert.equal(disabled.colour, 'rgb(128, 128, 128)');
     assert.equal(disabled.background, enabled.background);
+  });
+});
+
+test('the canvas paints only what changed: a moved label at its new place with no trail, a new caption afresh; the mirror reads the same', async () => {
+  await withGame({viewport: {width: 900, height: 760}, deviceScaleFactor: 1.5}, async (game) => {
+    const {page} = game;
+    // The title labels at rest: nothing moves, nothing is painted.
+    await waitFor(() => page.evaluate(() => velmoPage.elementOf('hellstart').left === 260),
+        'the title labels to rest');
+    const still = await page.evaluate(() => {
+      const calls = velmoPage.testHook.recordDrawing();
+      return new Promise((resolve) => {
+        let frames = 10;
+        const next = () => (--frames > 0 ? requestAnimationFrame(next) : resolve(calls.length));
+        requestAnimationFrame(next);
+      });
+    });
+    assert.equal(still, 0, 'drawing calls while nothing moves');
+
+    await page.keyboard.press('Control+R');  // the practice level: slot 1 falls
+    await waitFor(() => shown(page, 'teki'), 'slot 1 to fall');
+    // One frame in which the word moved down: what that frame's paint did.
+    const move = await page.evaluate(() => new Promise((resolve, reject) => {
+      const hook = velmoPage.testHook;
+      const calls = hook.recordDrawing();
+      let before = hook.drawnRect('teki');
+      let frames = 0;
+      const check = () => {
+        const now = hook.drawnRect('teki');
+        if (before && now && now[1] > before[1]) {
+          // What the old place shows above the new one, less what others paint.
+          const others = [...document.querySelectorAll('.velmo-mirror-item')]
+              .filter((element) => element.id !== 'teki')
+              .map((element) => hook.drawnRect(element.id)).filter((rect) => rect);
+          const stripBottom = Math.min(now[1], before[3]);
+          const strip = hook.pixels(before[0], before[1], before[2] - before[0],
+              stripBottom - before[1]);
+          let trail = 0;
+          for (let i = 0; i < strip.length; i += 4) {
+            const x = before[0] + (i >> 2) % (before[2] - before[0]);
+            const y = before[1] + Math.floor((i >> 2) / (before[2] - before[0]));
+            const covered = others.some((r) => x >= r[0] && x < r[2] && y >= r[1] && y < r[3]);
+            if (!covered && strip[i] + strip[i + 1] + strip[i + 2] > 0) {
+              trail += 1;
+            }
+          }
+          const inside = hook.pixels(now[0], now[1], now[2] - now[0], now[3] - now[1]);
+          let ink = 0;
+          for (let i = 0; i < inside.length; i += 4) {
+            ink += inside[i] + inside[i + 1] + inside[i + 2] > 0 ? 1 : 0;
+          }
+          resolve({before, now, trail, ink, calls: calls.slice(), surface: hook.surfaceOf()});
+          return;
+        }
+        before = now;
+        calls.length = 0;
+        if (++frames > 600) {
+          reject(new Error('the word did not move'));
+        } else {
+          requestAnimationFrame(check);
+        }
+      };
+      requestAnimationFrame(check);
+    }));
+    assert.equal(move.trail, 0, `pixels left behind above ${move.now}, from ${move.before}`);
+    assert.ok(move.ink > 20, `the word's ink at its new place: ${move.ink} pixels`);
+    const fills = move.calls.filter((call) => call.name === 'fillRect').map((call) => call.args);
+    const asRect = ([left, top, right, bottom]) => [left, top, right - left, bottom - top];
+    for (const rect of [move.before, move.now]) {
+      assert.ok(fills.some((fill) => fill.every((value, i) => value === asRect(rect)[i])),
+          `the rectangle ${rect} painted afresh: ${JSON.stringify(fills)}`);
+    }
+    const area = fills.reduce((sum, fill) => sum + fill[2] * fill[3], 0);
+    assert.ok(area < move.surface.width * move.surface.height / 8,
+        `${area} device pixels painted of ${move.surface.width * move.surface.height}`);
+    const copies = move.calls.filter((call) => call.name === 'drawImage');
+    assert.ok(copies.length >= 1);
+    for (const {args} of copies) {
+      // Copied unscaled, within what was painted afresh.
+      assert.equal(args.length, 3, JSON.stringify(args));
+      const [, x, y] = args;
+      const {width, height} = args[0];
+      assert.ok(fills.some(([left, top, w, h]) => x < left + w && left < x + width &&
+          y < top + h && top < y + height), `a copy at ${x},${y} outside the painted rectangles`);
+    }
+
+    // The mirror: every painted label's caption and visibility at once, in
+    // the page's order; a move only a while later, never in every frame.
+    const mirror = await page.evaluate(() => new Promise((resolve) => {
+      const items = [...document.querySelectorAll('.velmo-mirror-item')];
+      const wrong = items.filter((element) => {
+        const shown = velmoPage.elementOf(element.id);
+        return element.hidden === shown.visible ||
+            (shown.caption !== null && element.textContent !== shown.caption);
+      }).map((element) => element.id);
+      let batches = 0;
+      const observer = new MutationObserver(() => {
+        batches += 1;
+      });
+      observer.observe(items[0].parentElement, {attributes: true, subtree: true});
+      const from = velmoPage.elementOf('teki').top;
+      setTimeout(() => {
+        observer.disconnect();
+        const box = document.querySelector('#stage-box > canvas').getBoundingClientRect();
+        const factor = box.width / 732;
+        const top = (document.getElementById('teki').getBoundingClientRect().top - box.top) /
+            factor;
+        resolve({wrong, batches, from, top, now: velmoPage.elementOf('teki').top});
+      }, 1000);
+    }));
+    assert.deepEqual(mirror.wrong, []);
+    assert.ok(mirror.batches <= 8, `${mirror.batches} changes of the mirror in a second`);
+    assert.ok(mirror.top > mirror.from && mirror.top <= mirror.now + 0.5,
+        `the mirror at ${mirror.top}, the word from ${mirror.from} to ${mirror.now}`);
+
+    // A new caption is drawn afresh: the count after a word is cleared.
+    const countPixels = () => page.evaluate(() => {
+      const [left, top, right, bottom] = velmoPage.testHook.drawnRect('nokori2');
+      return velmoPage.testHook.pixels(left, top, right - left, bottom - top).join(',');
+    });
+    const [{word}] = await fallingWords(page);
+    const left = await caption(page, 'nokori2');
+    const before = await countPixels();
+    await compose(game, word);
+    await waitFor(async () => await caption(page, 'nokori2') !== left, 'the count to drop');
+    await nextFrames(page);
+    assert.notEqual(await countPixels(), before, `the count ${left} painted again`);
   });
 });
