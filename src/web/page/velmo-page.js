@@ -106,6 +106,7 @@
     const surface = {
       view, width, height, elements: [], menus: [], dialog, container, k: 1, ratio: 1,
       dirty: [], paintPending: false, mirrorPending: false, pointer: '',
+      painted: [],  // the labels, then the pictures, each in the window's order
     };
     if (dialog) {
       const box = document.createElement('dialog');
@@ -268,6 +269,8 @@
       // bottom], or null while it paints nothing.
       item.drawn = null;
       item.bitmap = null;
+      surface.painted.push(item);
+      surface.painted.sort((a, b) => (a.look.kind - b.look.kind) || (a.index - b.index));
       element.hidden = true;
       surface.mirror.append(element);
       if (look.kind === kKindPicture) {
@@ -502,9 +505,8 @@
       return entry;
     }
     entry = make();
-    entry.key = key;
     bitmaps.set(key, entry);
-    bitmapPixels += entry.canvas.width * entry.canvas.height;
+    bitmapPixels += entry.image.width * entry.image.height;
     for (const [oldKey, old] of bitmaps) {
       if (bitmaps.size <= kBitmapEntries && bitmapPixels <= kBitmapPixels) {
         break;
@@ -513,16 +515,28 @@
         break;
       }
       bitmaps.delete(oldKey);
-      bitmapPixels -= old.canvas.width * old.canvas.height;
+      bitmapPixels -= old.image.width * old.image.height;
     }
     return entry;
   }
 
+  // A canvas to draw a bitmap on, off the page.
   function bitmapCanvas(width, height) {
+    const w = Math.max(1, width);
+    const h = Math.max(1, height);
+    if (typeof OffscreenCanvas === 'function') {
+      return new OffscreenCanvas(w, h);
+    }
     const canvas = document.createElement('canvas');
-    canvas.width = Math.max(1, width);
-    canvas.height = Math.max(1, height);
+    canvas.width = w;
+    canvas.height = h;
     return canvas;
+  }
+
+  // What is copied to the surface: an image bitmap where the browser can
+  // make one at once, which it keeps ready to copy, else the canvas itself.
+  function finished(canvas) {
+    return canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas;
   }
 
   // Colours by the shared policy, as CSS gives them: a desktop colour is a
@@ -576,7 +590,7 @@
             thickness);
         }
       });
-      return { canvas, left, top: pad, width: Math.ceil(width * k) };
+      return { image: finished(canvas), left, top: pad };
     });
   }
 
@@ -585,7 +599,7 @@
     return cachedBitmap(key, () => {
       const canvas = bitmapCanvas(width, height);
       canvas.getContext('2d').drawImage(item.image, 0, 0, width, height);
-      return { canvas, left: 0, top: 0, width };
+      return { image: finished(canvas), left: 0, top: 0 };
     });
   }
 
@@ -613,8 +627,8 @@
           const [captionWidth] = captionSize(item.look, item.caption, last.fontPx);
           const offset = item.look.centred ? Math.round((last.width - captionWidth) / 2 * k) : 0;
           item.at = [x + offset - bitmap.left, y - bitmap.top];
-          drawn = [item.at[0], item.at[1], item.at[0] + bitmap.canvas.width,
-            item.at[1] + bitmap.canvas.height];
+          drawn = [item.at[0], item.at[1], item.at[0] + bitmap.image.width,
+            item.at[1] + bitmap.image.height];
         }
         if (item.look.back) {
           drawn = drawn ? union(drawn, rect) : rect;
@@ -666,35 +680,55 @@
     }
   }
 
-  // Paints the rectangles marked since the last paint, each once: the
-  // background, then every label and picture that meets one of them, in
-  // the desktop's order (labels under pictures), clipped to them.
-  function paint(surface) {
-    const dirty = surface.dirty;
-    if (dirty.length === 0) {
-      return;
+  // The marked rectangles, those that meet merged into one, within the
+  // canvas: each is then painted once, clipped to a plain rectangle.
+  function mergedDirty(surface) {
+    const rects = [];
+    for (const next of surface.dirty) {
+      let rect = [Math.max(0, next[0]), Math.max(0, next[1]),
+        Math.min(surface.canvas.width, next[2]), Math.min(surface.canvas.height, next[3])];
+      if (rect[0] >= rect[2] || rect[1] >= rect[3]) {
+        continue;
+      }
+      for (let at = 0; at < rects.length;) {
+        if (meets(rects[at], rect)) {
+          rect = union(rects[at], rect);
+          rects.splice(at, 1);
+          at = 0;
+        } else {
+          ++at;
+        }
+      }
+      rects.push(rect);
     }
     surface.dirty = [];
+    return rects;
+  }
+
+  // Paints the rectangles marked since the last paint: in each, the
+  // background, then every label and picture that meets it, in the
+  // desktop's order (labels under pictures).
+  function paint(surface) {
+    if (surface.dirty.length === 0) {
+      return;
+    }
     const context = surface.context;
-    context.save();
-    context.beginPath();
-    for (const [left, top, right, bottom] of dirty) {
+    const background = resolveColour(surface.background);
+    for (const rect of mergedDirty(surface)) {
+      const [left, top, right, bottom] = rect;
+      context.save();
+      context.beginPath();
       context.rect(left, top, right - left, bottom - top);
-    }
-    context.clip();
-    context.fillStyle = resolveColour(surface.background);
-    for (const [left, top, right, bottom] of dirty) {
+      context.clip();
+      context.fillStyle = background;
       context.fillRect(left, top, right - left, bottom - top);
-    }
-    for (const kind of [kKindLabel, kKindPicture]) {
-      for (const item of surface.elements) {
-        if (item && item.look.kind === kind && item.drawn
-            && dirty.some((rect) => meets(rect, item.drawn))) {
+      for (const item of surface.painted) {
+        if (item.drawn && meets(rect, item.drawn)) {
           drawItem(context, item);
         }
       }
+      context.restore();
     }
-    context.restore();
   }
 
   function drawItem(context, item) {
@@ -704,7 +738,7 @@
       context.fillRect(left, top, right - left, bottom - top);
     }
     if (item.bitmap) {
-      context.drawImage(item.bitmap.canvas, item.at[0], item.at[1]);
+      context.drawImage(item.bitmap.image, item.at[0], item.at[1]);
     }
   }
 
@@ -716,14 +750,12 @@
     const designX = x * surface.ratio / surface.k;
     const designY = y * surface.ratio / surface.k;
     let found = null;
-    for (const kind of [kKindLabel, kKindPicture]) {
-      for (const item of surface.elements) {
-        const last = item && item.shown;
-        if (item && item.look.kind === kind && last.visible && last.left !== undefined
-            && designX >= last.left && designX < last.left + last.width
-            && designY >= last.top && designY < last.top + last.height) {
-          found = item;
-        }
+    for (const item of surface.painted) {
+      const last = item.shown;
+      if (last.visible && last.left !== undefined
+          && designX >= last.left && designX < last.left + last.width
+          && designY >= last.top && designY < last.top + last.height) {
+        found = item;
       }
     }
     return found;

@@ -427,11 +427,15 @@ test('the canvas paints only what changed: a moved label at its new place with n
     }));
     assert.equal(move.trail, 0, `pixels left behind above ${move.now}, from ${move.before}`);
     assert.ok(move.ink > 20, `the word's ink at its new place: ${move.ink} pixels`);
+    // The old and the new place, within the canvas, are painted afresh
+    // (the two merged into one where they meet); little else is.
     const fills = move.calls.filter((call) => call.name === 'fillRect').map((call) => call.args);
-    const asRect = ([left, top, right, bottom]) => [left, top, right - left, bottom - top];
     for (const rect of [move.before, move.now]) {
-      assert.ok(fills.some((fill) => fill.every((value, i) => value === asRect(rect)[i])),
-          `the rectangle ${rect} painted afresh: ${JSON.stringify(fills)}`);
+      const [left, top] = [Math.max(0, rect[0]), Math.max(0, rect[1])];
+      const [right, bottom] = [Math.min(move.surface.width, rect[2]),
+        Math.min(move.surface.height, rect[3])];
+      assert.ok(fills.some(([x, y, w, h]) => x <= left && y <= top && x + w >= right &&
+          y + h >= bottom), `the rectangle ${rect} painted afresh: ${JSON.stringify(fills)}`);
     }
     const area = fills.reduce((sum, fill) => sum + fill[2] * fill[3], 0);
     assert.ok(area < move.surface.width * move.surface.height / 8,
