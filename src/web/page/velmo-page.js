@@ -590,7 +590,7 @@
             thickness);
         }
       });
-      return { image: finished(canvas), left, top: pad };
+      return { image: finished(canvas), left, top: pad, captionWidth: width };
     });
   }
 
@@ -623,9 +623,14 @@
         }
       } else {
         if (item.caption) {
-          bitmap = captionBitmap(item.look, item.caption, last.fontPx, k);
-          const [captionWidth] = captionSize(item.look, item.caption, last.fontPx);
-          const offset = item.look.centred ? Math.round((last.width - captionWidth) / 2 * k) : 0;
+          // The bitmap of the last paint while the caption, size and scale
+          // stay: a move alone looks nothing up.
+          const same = item.bitmap && item.bitmapFor.caption === item.caption
+            && item.bitmapFor.fontPx === last.fontPx && item.bitmapFor.k === k;
+          bitmap = same ? item.bitmap : captionBitmap(item.look, item.caption, last.fontPx, k);
+          item.bitmapFor = { caption: item.caption, fontPx: last.fontPx, k };
+          const offset = item.look.centred
+            ? Math.round((last.width - bitmap.captionWidth) / 2 * k) : 0;
           item.at = [x + offset - bitmap.left, y - bitmap.top];
           drawn = [item.at[0], item.at[1], item.at[0] + bitmap.image.width,
             item.at[1] + bitmap.image.height];
