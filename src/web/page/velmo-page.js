@@ -71,23 +71,18 @@
     const ratio = window.devicePixelRatio || 1;
     const pixelWidth = Math.max(1, Math.round(surface.width * scale * ratio));
     const pixelHeight = Math.max(1, Math.round(surface.height * scale * ratio));
-    surface.box.style.width = pixelWidth / ratio + 'px';
-    surface.box.style.height = pixelHeight / ratio + 'px';
+    for (const style of [surface.box.style, surface.canvas.style]) {
+      style.width = pixelWidth / ratio + 'px';
+      style.height = pixelHeight / ratio + 'px';
+    }
     surface.client.style.transform = 'scale(' + scale + ')';
-    const canvas = surface.canvas;
-    if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
-      canvas.width = pixelWidth;
-      canvas.height = pixelHeight;
-      canvas.style.width = pixelWidth / ratio + 'px';
-      canvas.style.height = pixelHeight / ratio + 'px';
+    if (surface.pixelWidth !== pixelWidth || surface.pixelHeight !== pixelHeight) {
+      surface.pixelWidth = pixelWidth;
+      surface.pixelHeight = pixelHeight;
       surface.k = pixelWidth / surface.width;
       surface.ratio = ratio;
-      for (const item of surface.elements) {
-        if (item && item.drawn !== undefined) {
-          place(surface, item);
-        }
-      }
-      redrawAll(surface);
+      painter().postMessage({ op: 'resize', view: surface.view, width: pixelWidth,
+        height: pixelHeight, k: surface.k });
     }
   }
 
@@ -105,8 +100,9 @@
   function openSurface(view, container, caption, width, height, background, dialog) {
     const surface = {
       view, width, height, elements: [], menus: [], dialog, container, k: 1, ratio: 1,
-      dirty: [], paintPending: false, mirrorPending: false, pointer: '',
+      pixelWidth: 0, pixelHeight: 0, mirrorPending: false, pointer: '',
       painted: [],  // the labels, then the pictures, each in the window's order
+      changes: [],  // this frame's changes of painted elements, for the painter
     };
     if (dialog) {
       const box = document.createElement('dialog');
@@ -148,13 +144,16 @@
     surface.client.style.width = width + 'px';
     surface.client.style.height = height + 'px';
     // The labels and pictures are painted on the canvas under the client's
-    // controls; the mirror, above it, gives them to assistive tools.
+    // controls, by the painter; the mirror, above it, gives them to
+    // assistive tools.
     const canvas = document.createElement('canvas');
     canvas.className = 'velmo-canvas';
     canvas.setAttribute('aria-hidden', 'true');
     surface.box.prepend(canvas);
     surface.canvas = canvas;
-    surface.context = canvas.getContext('2d', { alpha: false });
+    const offscreen = canvas.transferControlToOffscreen();
+    painter().postMessage({ op: 'open', view, canvas: offscreen,
+      background: resolveColour(background) }, [offscreen]);
     watchPointer(surface);
     surface.mirror = document.createElement('div');
     surface.mirror.className = 'velmo-mirror';
@@ -175,6 +174,7 @@
     if (surface && surface.dialog) {
       surface.root.remove();
       surfaces.delete(view);
+      painter().postMessage({ op: 'close', view });
       focusGame();
     }
   }
@@ -183,7 +183,7 @@
     const surface = surfaces.get(view);
     if (surface.background !== background) {
       surface.background = background;
-      redrawAll(surface);
+      painter().postMessage({ op: 'background', view, colour: resolveColour(background) });
     }
   }
 
@@ -265,21 +265,22 @@
     }
     const item = { element, look, index, caption: null, shown: {} };
     if (painted) {
-      // Where it was last painted, in device pixels: [left, top, right,
-      // bottom], or null while it paints nothing.
-      item.drawn = null;
-      item.bitmap = null;
+      item.painted = true;
       surface.painted.push(item);
       surface.painted.sort((a, b) => (a.look.kind - b.look.kind) || (a.index - b.index));
       element.hidden = true;
       surface.mirror.append(element);
+      painter().postMessage({ op: 'look', view, index, look: {
+        name: look.name, kind: look.kind, font: look.font, bold: look.bold, italic: look.italic,
+        underline: look.underline, centred: look.centred, image: look.image,
+        fore: resolveColour(look.fore), back: look.back ? resolveColour(look.back) : '',
+      } });
       if (look.kind === kKindPicture) {
-        item.image = new Image();
-        item.image.addEventListener('load', () => {
-          place(surface, item);
-          schedulePaint(surface);
-        });
-        item.image.src = 'assets/' + look.image;
+        const image = new Image();
+        image.addEventListener('load', () => createImageBitmap(image).then((bitmap) => {
+          painter().postMessage({ op: 'image', view, index, image: bitmap }, [bitmap]);
+        }));
+        image.src = 'assets/' + look.image;
       }
     } else {
       surface.client.append(element);
@@ -362,8 +363,8 @@
   // One frame's updates of a view's elements: eight integers each (index,
   // left, top, width, height, font size in thousandths of a pixel, flags:
   // 1 visible, 2 enabled, 4 a new caption, and the caption's offset, read
-  // by `captionAt`). Labels and pictures are painted again only where they
-  // changed; the DOM is written only where a property changed.
+  // by `captionAt`). The changes of labels and pictures go to the painter
+  // in one message; the DOM is written only where a property changed.
   function updateElements(view, records, captionAt) {
     const surface = surfaces.get(view);
     for (let at = 0; at < records.length; at += 8) {
@@ -373,27 +374,37 @@
         records[at + 4], records[at + 5] / 1000, (flags & 1) !== 0, (flags & 2) !== 0,
         (flags & 4) !== 0 ? captionAt(records[at + 7]) : null);
     }
-    paint(surface);
+    if (surface.changes.length > 0) {
+      painter().postMessage({ op: 'update', view, items: surface.changes });
+      surface.changes = [];
+    }
   }
 
   function updateElement(surface, item, left, top, width, height, fontPx, visible, enabled,
     caption) {
     const element = item.element;
     const last = item.shown;
-    if (item.drawn !== undefined) {
+    if (item.painted) {
       // A label or a picture: painted, and mirrored for assistive tools.
       const moved = last.left !== left || last.top !== top || last.width !== width
         || last.height !== height;
+      const newCaption = caption !== null && caption !== item.caption;
       const changed = last.visible !== visible || last.fontPx !== fontPx
-        || last.enabled !== enabled || (caption !== null && caption !== item.caption);
+        || last.enabled !== enabled || newCaption;
       if (!moved && !changed) {
         return;
       }
+      if (newCaption || last.fontPx !== fontPx) {
+        const text = newCaption ? caption : item.caption;
+        item.captionSize = item.look.kind === kKindLabel && text
+          ? captionSize(item.look, text, fontPx) : [0, 0];
+      }
       Object.assign(last, { left, top, width, height, fontPx, visible, enabled });
-      if (caption !== null) {
+      if (newCaption) {
         item.caption = caption;
       }
-      place(surface, item);
+      surface.changes.push([item.index, left, top, width, height, fontPx, visible,
+        newCaption ? caption : null, item.captionSize[0], item.captionSize[1]]);
       if (changed) {
         updateMirror(item);
       } else {
@@ -487,56 +498,24 @@
     }
   }
 
-  // --- Painting the labels and pictures on the canvas ---
+  // --- The painter: a worker that paints the canvases (velmo-paint.js) ---
 
-  // Captions and pictures as bitmaps of device pixels, each made once per
-  // caption, font, colour and scale, and copied to the canvas unscaled. The
-  // least recently used go first when there are too many or too large.
-  const kBitmapEntries = 256;
-  const kBitmapPixels = 16 * 1024 * 1024;
-  const bitmaps = new Map();
-  let bitmapPixels = 0;
+  let paintWorker = null;
+  const snapshots = new Map();
+  let lastSnapshot = 0;
 
-  function cachedBitmap(key, make) {
-    let entry = bitmaps.get(key);
-    if (entry !== undefined) {
-      bitmaps.delete(key);
-      bitmaps.set(key, entry);
-      return entry;
+  function painter() {
+    if (!paintWorker) {
+      paintWorker = new Worker('velmo-paint.js');
+      paintWorker.onmessage = ({ data }) => {
+        const answer = snapshots.get(data.id);
+        snapshots.delete(data.id);
+        if (answer) {
+          answer(data);
+        }
+      };
     }
-    entry = make();
-    bitmaps.set(key, entry);
-    bitmapPixels += entry.image.width * entry.image.height;
-    for (const [oldKey, old] of bitmaps) {
-      if (bitmaps.size <= kBitmapEntries && bitmapPixels <= kBitmapPixels) {
-        break;
-      }
-      if (old === entry) {
-        break;
-      }
-      bitmaps.delete(oldKey);
-      bitmapPixels -= old.image.width * old.image.height;
-    }
-    return entry;
-  }
-
-  // A canvas to draw a bitmap on, off the page.
-  function bitmapCanvas(width, height) {
-    const w = Math.max(1, width);
-    const h = Math.max(1, height);
-    if (typeof OffscreenCanvas === 'function') {
-      return new OffscreenCanvas(w, h);
-    }
-    const canvas = document.createElement('canvas');
-    canvas.width = w;
-    canvas.height = h;
-    return canvas;
-  }
-
-  // What is copied to the surface: an image bitmap where the browser can
-  // make one at once, which it keeps ready to copy, else the canvas itself.
-  function finished(canvas) {
-    return canvas.transferToImageBitmap ? canvas.transferToImageBitmap() : canvas;
+    return paintWorker;
   }
 
   // Colours by the shared policy, as CSS gives them: a desktop colour is a
@@ -554,197 +533,6 @@
       resolvedColours.set(colour, value);
     }
     return value;
-  }
-
-  // A caption drawn in its label's look at `k` device pixels to the design
-  // pixel, with room around it for antialiasing and for the slant of an
-  // italic face, which leans out of the glyphs' advance.
-  function captionBitmap(look, caption, fontPx, k) {
-    const colour = resolveColour(look.fore);
-    const key = k + '|' + colour + '|' + look.underline + '|' + canvasFont(look, fontPx) + '\n'
-      + caption;
-    return cachedBitmap(key, () => {
-      const [width, height] = captionSize(look, caption, fontPx);
-      const pad = 2;
-      const slant = look.italic ? Math.ceil(0.15 * fontPx * k) : 0;
-      const left = pad + (look.italic ? Math.ceil(0.05 * fontPx * k) : 0);
-      const lines = caption.split('\n');
-      const canvas = bitmapCanvas(left + Math.ceil(width * k) + pad + slant,
-        2 * pad + Math.ceil(height * k));
-      const context = canvas.getContext('2d');
-      context.font = canvasFont(look, fontPx * k);
-      context.fillStyle = colour;
-      context.textBaseline = 'alphabetic';
-      const metrics = context.measureText('Ag漢');
-      const ascent = metrics.fontBoundingBoxAscent ?? 0.88 * fontPx * k;
-      const descent = metrics.fontBoundingBoxDescent ?? 0.12 * fontPx * k;
-      const lineBox = height * k / lines.length;
-      // The text's ascent and descent centred in the line box, as CSS does.
-      const baseline = (lineBox - ascent - descent) / 2 + ascent;
-      lines.forEach((line, at) => {
-        const y = Math.round(pad + at * lineBox + baseline);
-        context.fillText(line, left, y);
-        if (look.underline) {
-          const thickness = Math.max(1, Math.round(fontPx * k / 16));
-          context.fillRect(left, y + Math.round(descent / 2), context.measureText(line).width,
-            thickness);
-        }
-      });
-      return { image: finished(canvas), left, top: pad, captionWidth: width };
-    });
-  }
-
-  function pictureBitmap(item, width, height) {
-    const key = 'picture|' + item.look.image + '|' + width + 'x' + height;
-    return cachedBitmap(key, () => {
-      const canvas = bitmapCanvas(width, height);
-      canvas.getContext('2d').drawImage(item.image, 0, 0, width, height);
-      return { image: finished(canvas), left: 0, top: 0 };
-    });
-  }
-
-  // Works out where an element paints now, in device pixels, and marks
-  // the old and the new place for painting when either differs.
-  function place(surface, item) {
-    const last = item.shown;
-    const k = surface.k;
-    let drawn = null;
-    let bitmap = null;
-    let rect = null;
-    if (last.visible && last.left !== undefined) {
-      const x = Math.round(last.left * k);
-      const y = Math.round(last.top * k);
-      rect = [x, y, Math.round((last.left + last.width) * k), Math.round((last.top + last.height) * k)];
-      if (item.look.kind === kKindPicture) {
-        if (item.image.complete && item.image.naturalWidth > 0 && rect[2] > x && rect[3] > y) {
-          bitmap = pictureBitmap(item, rect[2] - x, rect[3] - y);
-          item.at = [x, y];
-          drawn = rect;
-        }
-      } else {
-        if (item.caption) {
-          // The bitmap of the last paint while the caption, size and scale
-          // stay: a move alone looks nothing up.
-          const same = item.bitmap && item.bitmapFor.caption === item.caption
-            && item.bitmapFor.fontPx === last.fontPx && item.bitmapFor.k === k;
-          bitmap = same ? item.bitmap : captionBitmap(item.look, item.caption, last.fontPx, k);
-          item.bitmapFor = { caption: item.caption, fontPx: last.fontPx, k };
-          const offset = item.look.centred
-            ? Math.round((last.width - bitmap.captionWidth) / 2 * k) : 0;
-          item.at = [x + offset - bitmap.left, y - bitmap.top];
-          drawn = [item.at[0], item.at[1], item.at[0] + bitmap.image.width,
-            item.at[1] + bitmap.image.height];
-        }
-        if (item.look.back) {
-          drawn = drawn ? union(drawn, rect) : rect;
-        }
-      }
-    }
-    item.rect = rect;
-    const old = item.drawn;
-    if (bitmap === item.bitmap && sameRect(old, drawn)) {
-      return;
-    }
-    if (old) {
-      surface.dirty.push(old);
-    }
-    if (drawn) {
-      surface.dirty.push(drawn);
-    }
-    item.drawn = drawn;
-    item.bitmap = bitmap;
-  }
-
-  function union(a, b) {
-    return [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
-  }
-
-  function sameRect(a, b) {
-    return a === b || (a !== null && b !== null && a[0] === b[0] && a[1] === b[1]
-      && a[2] === b[2] && a[3] === b[3]);
-  }
-
-  function meets(a, b) {
-    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
-  }
-
-  function redrawAll(surface) {
-    surface.dirty = [[0, 0, surface.canvas.width, surface.canvas.height]];
-    schedulePaint(surface);
-  }
-
-  function schedulePaint(surface) {
-    if (!surface.paintPending) {
-      surface.paintPending = true;
-      requestAnimationFrame(() => {
-        surface.paintPending = false;
-        if (surfaces.get(surface.view) === surface) {
-          paint(surface);
-        }
-      });
-    }
-  }
-
-  // The marked rectangles, those that meet merged into one, within the
-  // canvas: each is then painted once, clipped to a plain rectangle.
-  function mergedDirty(surface) {
-    const rects = [];
-    for (const next of surface.dirty) {
-      let rect = [Math.max(0, next[0]), Math.max(0, next[1]),
-        Math.min(surface.canvas.width, next[2]), Math.min(surface.canvas.height, next[3])];
-      if (rect[0] >= rect[2] || rect[1] >= rect[3]) {
-        continue;
-      }
-      for (let at = 0; at < rects.length;) {
-        if (meets(rects[at], rect)) {
-          rect = union(rects[at], rect);
-          rects.splice(at, 1);
-          at = 0;
-        } else {
-          ++at;
-        }
-      }
-      rects.push(rect);
-    }
-    surface.dirty = [];
-    return rects;
-  }
-
-  // Paints the rectangles marked since the last paint: in each, the
-  // background, then every label and picture that meets it, in the
-  // desktop's order (labels under pictures).
-  function paint(surface) {
-    if (surface.dirty.length === 0) {
-      return;
-    }
-    const context = surface.context;
-    const background = resolveColour(surface.background);
-    for (const rect of mergedDirty(surface)) {
-      const [left, top, right, bottom] = rect;
-      context.save();
-      context.beginPath();
-      context.rect(left, top, right - left, bottom - top);
-      context.clip();
-      context.fillStyle = background;
-      context.fillRect(left, top, right - left, bottom - top);
-      for (const item of surface.painted) {
-        if (item.drawn && meets(rect, item.drawn)) {
-          drawItem(context, item);
-        }
-      }
-      context.restore();
-    }
-  }
-
-  function drawItem(context, item) {
-    if (item.look.back && item.rect) {
-      const [left, top, right, bottom] = item.rect;
-      context.fillStyle = resolveColour(item.look.back);
-      context.fillRect(left, top, right - left, bottom - top);
-    }
-    if (item.bitmap) {
-      context.drawImage(item.bitmap.image, item.at[0], item.at[1]);
-    }
   }
 
   // --- The mouse over the canvas: the design's pointer, the labels' clicks ---
@@ -800,48 +588,29 @@
     return null;
   }
 
-  // For tests: records the drawing calls on a view's canvas (the main
-  // view's when none is named) as they pass to it, and reads its pixels.
+  // For tests: the painter's drawing calls and pixels of a view's canvas
+  // (the main view's when none is named).
   const testHook = {
+    // From now on the painter keeps its drawing calls, which the next
+    // snapshot gives.
     recordDrawing(view = mainView) {
-      const surface = surfaces.get(view);
-      const context = surface.context;
-      const calls = [];
-      const record = (name) => {
-        const real = CanvasRenderingContext2D.prototype[name];
-        context[name] = function (...args) {
-          calls.push({ name, args: args.map((arg) => (typeof arg === 'number' ? arg
-            : arg && arg.width !== undefined ? { width: arg.width, height: arg.height } : arg)) });
-          return real.apply(this, args);
-        };
-      };
-      record('drawImage');
-      record('fillRect');
-      record('clearRect');
-      return calls;
+      painter().postMessage({ op: 'record', view });
+    },
+    // A promise of the canvas as the painter last painted it: {drawn (each
+    // painted element's device rectangle [left, top, right, bottom] or
+    // null, by name), calls (since the last snapshot), width, height,
+    // pixels (RGBA)}.
+    snapshot(view = mainView) {
+      const id = ++lastSnapshot;
+      return new Promise((resolve) => {
+        snapshots.set(id, resolve);
+        painter().postMessage({ op: 'snapshot', view, id });
+      });
     },
     surfaceOf(view = mainView) {
       const surface = surfaces.get(view);
-      return { k: surface.k, width: surface.canvas.width, height: surface.canvas.height,
+      return { k: surface.k, width: surface.pixelWidth, height: surface.pixelHeight,
         cssWidth: surface.canvas.getBoundingClientRect().width };
-    },
-    // RGBA of a rectangle of device pixels.
-    pixels(left, top, width, height, view = mainView) {
-      const context = surfaces.get(view).context;
-      return Array.from(context.getImageData(left, top, width, height).data);
-    },
-    // The device rectangle a label or picture was last painted in.
-    drawnRect(name) {
-      for (const surface of surfaces.values()) {
-        const item = surface.elements.find((entry) => entry && entry.look.name === name);
-        if (item) {
-          return item.drawn;
-        }
-      }
-      return null;
-    },
-    cachedBitmaps() {
-      return bitmaps.size;
     },
   };
 

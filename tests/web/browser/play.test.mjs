@@ -96,10 +96,15 @@ test('Extreme by the chord, the power-ups and a restart during a level',
       // of the canvas's corner is read every frame.
       await game.page.evaluate(() => {
         window.stageColours = [];
-        const read = () => {
-          const [red, green, blue] = velmoPage.testHook.pixels(0, 0, 1, 1);
-          window.stageColours.push(`rgb(${red}, ${green}, ${blue})`);
-          requestAnimationFrame(read);
+        const read = async () => {
+          const [red, green, blue] = (await velmoPage.testHook.snapshot()).pixels;
+          const colours = window.stageColours;
+          colours.push(`rgb(${red}, ${green}, ${blue})`);
+          // Until the white screen has come and gone.
+          if (!colours.includes('rgb(255, 255, 255)') ||
+              colours[colours.length - 1] === 'rgb(255, 255, 255)') {
+            requestAnimationFrame(read);
+          }
         };
         requestAnimationFrame(read);
       });

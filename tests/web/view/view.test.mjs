@@ -64,25 +64,27 @@ test('the surface fills the window with its aspect kept, at every size and pixel
       // The canvas has one pixel per device pixel, and the captions are
       // drawn at that scale, never a bitmap scaled up: the title's ink
       // grows with the surface.
-      const painted = await game.page.evaluate(() => {
+      const painted = await game.page.evaluate(async () => {
         const surface = velmoPage.testHook.surfaceOf();
-        const [left, top, right, bottom] = velmoPage.testHook.drawnRect('title');
-        const pixels = velmoPage.testHook.pixels(left, top, right - left, bottom - top);
+        const shot = await velmoPage.testHook.snapshot();
+        const [left, top, right, bottom] = shot.drawn.title;
         let first = -1;
         let last = -1;
-        for (let row = 0; row < bottom - top; ++row) {
-          for (let at = row * (right - left) * 4; at < (row + 1) * (right - left) * 4; at += 4) {
-            if (pixels[at] + pixels[at + 1] + pixels[at + 2] > 0) {
+        for (let row = Math.max(0, top); row < Math.min(shot.height, bottom); ++row) {
+          for (let x = Math.max(0, left); x < Math.min(shot.width, right); ++x) {
+            const at = (row * shot.width + x) * 4;
+            if (shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] > 0) {
               first = first < 0 ? row : first;
               last = row;
               break;
             }
           }
         }
-        return {surface, ink: last - first + 1};
+        return {surface, shot: {width: shot.width, height: shot.height}, ink: last - first + 1};
       });
-      const {surface, ink} = painted;
+      const {surface, shot, ink} = painted;
       assert.ok(Math.abs(surface.width - surface.cssWidth * dpr) <= 1, `${where}: device pixels`);
+      assert.deepEqual([shot.width, shot.height], [surface.width, surface.height], where);
       assert.ok(ink > 50 * stage.width / 732 * dpr, `${where}: the title's ink, ${ink} rows`);
     });
   }
@@ -144,7 +146,7 @@ test('bold and italic captions render in a bold and slanted face', async () => {
     // The ink of the bold label as the canvas shows it, and of its caption
     // drawn in the same face without the weight: a real or a synthetic
     // bold both put down more ink. A slant moves the top of the ink right.
-    const ink = await game.page.evaluate(() => {
+    const ink = await game.page.evaluate(async () => {
       function inkOf(pixels) {
         let total = 0;
         let topRow = -1;
@@ -182,9 +184,14 @@ test('bold and italic captions render in a bold and slanted face', async () => {
       const bold = fontOf('norstart');
       const slanted = fontOf('gameover');
       const {k} = velmoPage.testHook.surfaceOf();
-      const [left, top, right, bottom] = velmoPage.testHook.drawnRect('norstart');
-      const shown = inkOf.call({width: right - left},
-          velmoPage.testHook.pixels(left, top, right - left, bottom - top));
+      const shot = await velmoPage.testHook.snapshot();
+      const [left, top, right, bottom] = shot.drawn.norstart;
+      const region = [];
+      for (let row = top; row < bottom; ++row) {
+        region.push(...shot.pixels.subarray((row * shot.width + left) * 4,
+            (row * shot.width + right) * 4));
+      }
+      const shown = inkOf.call({width: right - left}, region);
       // The label's green at full strength counts as white's ink does.
       return {
         weight: bold.weight,
@@ -370,61 +377,57 @@ test('the canvas paints only what changed: a moved label at its new place with n
     // The title labels at rest: nothing moves, nothing is painted.
     await waitFor(() => page.evaluate(() => velmoPage.elementOf('hellstart').left === 260),
         'the title labels to rest');
-    const still = await page.evaluate(() => {
-      const calls = velmoPage.testHook.recordDrawing();
-      return new Promise((resolve) => {
-        let frames = 10;
-        const next = () => (--frames > 0 ? requestAnimationFrame(next) : resolve(calls.length));
-        requestAnimationFrame(next);
-      });
+    const still = await page.evaluate(async () => {
+      velmoPage.testHook.recordDrawing();
+      await velmoPage.testHook.snapshot();
+      for (let frame = 0; frame < 10; ++frame) {
+        await new Promise(requestAnimationFrame);
+      }
+      return (await velmoPage.testHook.snapshot()).calls.length;
     });
     assert.equal(still, 0, 'drawing calls while nothing moves');
 
     await page.keyboard.press('Control+R');  // the practice level: slot 1 falls
     await waitFor(() => shown(page, 'teki'), 'slot 1 to fall');
-    // One frame in which the word moved down: what that frame's paint did.
-    const move = await page.evaluate(() => new Promise((resolve, reject) => {
+    // The canvas as painted, again and again, until the word has moved
+    // down: what the paints since the last look did.
+    const move = await page.evaluate(async () => {
       const hook = velmoPage.testHook;
-      const calls = hook.recordDrawing();
-      let before = hook.drawnRect('teki');
-      let frames = 0;
-      const check = () => {
-        const now = hook.drawnRect('teki');
+      let before = (await hook.snapshot()).drawn.teki;
+      for (let looks = 0; looks < 600; ++looks) {
+        const shot = await hook.snapshot();
+        const now = shot.drawn.teki;
         if (before && now && now[1] > before[1]) {
-          // What the old place shows above the new one, less what others paint.
-          const others = [...document.querySelectorAll('.velmo-mirror-item')]
-              .filter((element) => element.id !== 'teki')
-              .map((element) => hook.drawnRect(element.id)).filter((rect) => rect);
-          const stripBottom = Math.min(now[1], before[3]);
-          const strip = hook.pixels(before[0], before[1], before[2] - before[0],
-              stripBottom - before[1]);
+          const others = Object.entries(shot.drawn)
+              .filter(([name, rect]) => name !== 'teki' && rect).map(([, rect]) => rect);
+          // The old place above the new one, less what others paint there,
+          // shows only the background.
           let trail = 0;
-          for (let i = 0; i < strip.length; i += 4) {
-            const x = before[0] + (i >> 2) % (before[2] - before[0]);
-            const y = before[1] + Math.floor((i >> 2) / (before[2] - before[0]));
-            const covered = others.some((r) => x >= r[0] && x < r[2] && y >= r[1] && y < r[3]);
-            if (!covered && strip[i] + strip[i + 1] + strip[i + 2] > 0) {
-              trail += 1;
+          for (let y = Math.max(0, before[1]); y < Math.min(now[1], before[3]); ++y) {
+            for (let x = Math.max(0, before[0]); x < Math.min(shot.width, before[2]); ++x) {
+              const at = (y * shot.width + x) * 4;
+              const covered = others.some((r) => x >= r[0] && x < r[2] && y >= r[1] && y < r[3]);
+              if (!covered && shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] > 0) {
+                trail += 1;
+              }
             }
           }
-          const inside = hook.pixels(now[0], now[1], now[2] - now[0], now[3] - now[1]);
           let ink = 0;
-          for (let i = 0; i < inside.length; i += 4) {
-            ink += inside[i] + inside[i + 1] + inside[i + 2] > 0 ? 1 : 0;
+          for (let y = Math.max(0, now[1]); y < Math.min(shot.height, now[3]); ++y) {
+            for (let x = Math.max(0, now[0]); x < Math.min(shot.width, now[2]); ++x) {
+              const at = (y * shot.width + x) * 4;
+              ink += shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] > 0 ? 1 : 0;
+            }
           }
-          resolve({before, now, trail, ink, calls: calls.slice(), surface: hook.surfaceOf()});
-          return;
+          return {before, now, trail, ink, calls: shot.calls,
+            surface: {width: shot.width, height: shot.height}};
         }
         before = now;
-        calls.length = 0;
-        if (++frames > 600) {
-          reject(new Error('the word did not move'));
-        } else {
-          requestAnimationFrame(check);
-        }
-      };
-      requestAnimationFrame(check);
-    }));
+        hook.recordDrawing();  // afresh: only the calls of the paints to come
+        await new Promise(requestAnimationFrame);
+      }
+      throw new Error('the word did not move');
+    });
     assert.equal(move.trail, 0, `pixels left behind above ${move.now}, from ${move.before}`);
     assert.ok(move.ink > 20, `the word's ink at its new place: ${move.ink} pixels`);
     // The old and the new place, within the canvas, are painted afresh
@@ -481,9 +484,15 @@ test('the canvas paints only what changed: a moved label at its new place with n
         `the mirror at ${mirror.top}, the word from ${mirror.from} to ${mirror.now}`);
 
     // A new caption is drawn afresh: the count after a word is cleared.
-    const countPixels = () => page.evaluate(() => {
-      const [left, top, right, bottom] = velmoPage.testHook.drawnRect('nokori2');
-      return velmoPage.testHook.pixels(left, top, right - left, bottom - top).join(',');
+    const countPixels = () => page.evaluate(async () => {
+      const shot = await velmoPage.testHook.snapshot();
+      const [left, top, right, bottom] = shot.drawn.nokori2;
+      const rows = [];
+      for (let y = top; y < bottom; ++y) {
+        rows.push(shot.pixels.subarray((y * shot.width + left) * 4,
+            (y * shot.width + right) * 4).join(','));
+      }
+      return rows.join(';');
     });
     const [{word}] = await fallingWords(page);
     const left = await caption(page, 'nokori2');
