@@ -48,8 +48,24 @@ export function centreOf(page, id) {
   }, id);
 }
 
-// Clicks a painted label with the mouse, as the player does.
+// Clicks a painted label with the mouse, as the player does: once it
+// shows on the surface and stands still (a title label slides in first).
 export async function clickLabel(page, id) {
+  await page.evaluate((which) => new Promise((resolve) => {
+    let last = null;
+    const check = () => {
+      const shown = velmoPage.elementOf(which);
+      const place = `${shown.left},${shown.top}`;
+      if (shown.visible && shown.left >= 0 && shown.left + shown.width <= 732 &&
+          place === last) {
+        resolve();
+      } else {
+        last = place;
+        requestAnimationFrame(check);
+      }
+    };
+    check();
+  }), id);
   const {x, y} = await centreOf(page, id);
   await page.mouse.click(x, y);
 }

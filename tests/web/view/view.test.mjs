@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {caption, compose, fallingWords, nextFrames, openGame, shown} from '../browser/game.mjs';
+import {caption, centreOf, compose, fallingWords, nextFrames, openGame, shown} from
+  '../browser/game.mjs';
 import {launchChromium, serve, waitFor} from '../browser/harness.mjs';
 
 const kSite = process.env.VELMO_SITE;
@@ -386,6 +387,18 @@ test('the canvas paints only what changed: a moved label at its new place with n
       return (await velmoPage.testHook.snapshot()).calls.length;
     });
     assert.equal(still, 0, 'drawing calls while nothing moves');
+
+    // The design's pointer over a title label, found by the label's model
+    // rectangle; none beside it.
+    const cursor = () => page.evaluate(() =>
+      document.querySelector('#stage-box > canvas').style.cursor);
+    const {x, y} = await centreOf(page, 'norstart');
+    await page.mouse.move(x, y);
+    assert.match(await cursor(), /pointer\.png/);
+    const corner = await page.evaluate(() =>
+      document.querySelector('#stage-box > canvas').getBoundingClientRect().toJSON());
+    await page.mouse.move(corner.left + 3, corner.top + 3);
+    assert.equal(await cursor(), '');
 
     await page.keyboard.press('Control+R');  // the practice level: slot 1 falls
     await waitFor(() => shown(page, 'teki'), 'slot 1 to fall');
