@@ -3,13 +3,19 @@
 // area and, with --move N, N STATIC labels side by side, each moved one
 // pixel down by a 10 ms SetTimer, as the game moves the words of a level;
 // without it the window only shows itself and waits. --at X,Y places the
-// window, so that it can run beside the game on one screen.
-//   usage: velmo_win32_mover.exe [--move N] [--at X,Y]
+// window, so that it can run beside the game on one screen. --trace FILE
+// writes the performance counter's time of every move ("t MICROSECONDS",
+// flushed at least every quarter of a second), so that the benchmark
+// measures the mover's rate rather than taking it to be 100 a second.
+//   usage: velmo_win32_mover.exe [--move N] [--at X,Y] [--trace FILE]
 
 #include "win32/WindowsApi.h"
 
 #include <shellapi.h>
 
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -25,7 +31,30 @@ struct Mover {
     std::vector<HWND> labels;
     std::vector<int> lefts;
     std::vector<int> tops;
+    std::FILE* trace = nullptr;
+    std::int64_t flushedUs = 0;
 };
+
+std::int64_t counterUs() {
+    LARGE_INTEGER frequency{};
+    LARGE_INTEGER count{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&count);
+    return count.QuadPart / frequency.QuadPart * 1'000'000 +
+           count.QuadPart % frequency.QuadPart * 1'000'000 / frequency.QuadPart;
+}
+
+void noteMove(Mover& state) {
+    if (state.trace == nullptr) {
+        return;
+    }
+    const std::int64_t now = counterUs();
+    std::fprintf(state.trace, "t %" PRId64 "\n", now);
+    if (now - state.flushedUs >= 250'000) {
+        std::fflush(state.trace);
+        state.flushedUs = now;
+    }
+}
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<Mover*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -35,6 +64,9 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 state->tops[i] = state->tops[i] + 1 > 540 ? 0 : state->tops[i] + 1;
                 SetWindowPos(state->labels[i], nullptr, state->lefts[i], state->tops[i], 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            if (state != nullptr) {
+                noteMove(*state);
             }
             return 0;
         case WM_CTLCOLORSTATIC:
@@ -47,6 +79,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+std::wstring optionText(int argc, wchar_t** argv, const wchar_t* name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::wcscmp(argv[i], name) == 0) {
+            return argv[i + 1];
+        }
+    }
+    return {};
 }
 
 int optionValue(int argc, wchar_t** argv, const wchar_t* name, int fallback, int* second) {
@@ -71,9 +112,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     const int count = optionValue(argc, argv, L"--move", 0, nullptr);
     int y = CW_USEDEFAULT;
     const int x = optionValue(argc, argv, L"--at", CW_USEDEFAULT, &y);
+    const std::wstring tracePath = optionText(argc, argv, L"--trace");
     LocalFree(argv);
 
     Mover state;
+    if (!tracePath.empty()) {
+        state.trace = _wfopen(tracePath.c_str(), L"w");
+    }
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = instance;
@@ -115,5 +160,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
         DispatchMessageW(&message);
     }
     DeleteObject(font);
+    if (state.trace != nullptr) {
+        std::fclose(state.trace);
+    }
     return 0;
 }

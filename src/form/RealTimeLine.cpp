@@ -97,10 +97,16 @@ void RealTimeLine::advance() {
     }
     const std::int64_t nowNs = realNowNs();
     // A wake-up that raises events: the next one comes a frame after it was
-    // planned, or after it came where that was earlier. One that raises
-    // nothing is no frame.
+    // planned. One that raises nothing is no frame. A wake-up before the
+    // frame's time (the loop woke for a message) leaves the events due for
+    // the frame, so that frames stay a refresh apart; they are raised then,
+    // at most a refresh late, and no time is lost.
     if (const auto due = scheduler_.nextWake(); due && *due * kNsPerMs <= nowNs) {
-        lastWakeNs_ = std::min(plannedWakeNs(*due * kNsPerMs), nowNs);
+        const std::int64_t planned = plannedWakeNs(*due * kNsPerMs);
+        if (planned > nowNs) {
+            return;
+        }
+        lastWakeNs_ = planned;
     }
     scheduler_.advanceTo(nowNs / kNsPerMs, kMaxBacklogMs);
 }

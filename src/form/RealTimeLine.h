@@ -37,14 +37,18 @@ namespace velmo::form {
 //   the ones after it; an event due more than a refresh after the last
 //   wake-up is woken for at its due time. At 60 Hz a 10 ms tick is shown 60
 //   times a second, each tick at most one refresh after it fell due; at
-//   100 Hz and above every tick wakes the line at its due time.
+//   100 Hz and above every tick wakes the line at its due time. An
+//   advance() before the frame's time (a driver woken for something else)
+//   raises nothing: the events due wait for the frame.
 // - hold() and release() nest. While held, no events are raised and the time
 //   that passes does not count: on the last release the time line resumes
 //   where it stood when the first hold began. A modal message box holds the
 //   line so that no event runs beneath it.
 //
 // The line sets the scheduler's clock and onWakeChanged, and clears them
-// when it goes; one line per scheduler.
+// when it goes; one line per scheduler. An edition's driver derives from it
+// and gives it the platform's clock, so that start, stop, hold and release
+// are written here alone.
 class RealTimeLine {
   public:
     // Nanoseconds of a monotonic clock, from any origin.

@@ -32,6 +32,9 @@ void Win32FormView::paintScene(HDC dc, const RECT& area) {
 
 void Win32FormView::paintForm() {
     paintBuffered(hwnd_, POINT{0, 0}, [this](HDC dc, const RECT& area) { paintScene(dc, area); });
+    if (onPainted) {
+        onPainted();
+    }
 }
 
 void Win32FormView::paintPicture(HDC dc, const ElementView& view) {

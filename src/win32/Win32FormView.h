@@ -83,6 +83,8 @@ class Win32FormView : private form::Window::Observer, private AccessibleElements
 
     // Runs after the player closed the window and it is gone.
     std::function<void()> onClosed;
+    // Runs after each frame the window paints (for the benchmark's trace).
+    std::function<void()> onPainted;
 
     // The window class of the form windows.
     static constexpr const wchar_t* kFormClass = L"VelmoForm";

@@ -37,8 +37,18 @@ int Win32Runtime::run(Win32FormView& mainView) {
     mainView.onClosed = [this] { driver_.stop(); };
     mainView.model().load();
     mainView.show();
-    // The form paints after each wake-up: at most once per display refresh.
-    driver_.setFrameRate(Win32SchedulerDriver::displayRefreshRate());
+    // The form paints after each wake-up: at most once per display refresh
+    // (the benchmark's "before" wakes for every tick).
+    const double frameRate =
+        BenchTrace::pacingOff() ? 0.0 : Win32SchedulerDriver::displayRefreshRate();
+    driver_.setFrameRate(frameRate);
+    if (trace_) {
+        trace_->rate(frameRate > 0 ? frameRate : form::RealTimeLine::kDefaultFrameRate);
+        driver_.setTrace(trace_.get());
+        mainView.onPainted = [this] {
+            trace_->frame(Win32SchedulerDriver::performanceCounterNs());
+        };
+    }
     driver_.start();
     const int status = loop_.run();
     driver_.stop();

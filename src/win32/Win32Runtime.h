@@ -2,10 +2,13 @@
 
 #include "win32/WindowsApi.h"
 
+#include <memory>
+
 #include "form/Scheduler.h"
 #include "platform/ClockSeededRandom.h"
 #include "platform/ProcessControl.h"
 #include "platform/Runtime.h"
+#include "win32/BenchTrace.h"
 #include "win32/ImageLibrary.h"
 #include "win32/MessageLoop.h"
 #include "win32/RegistrySettings.h"
@@ -61,6 +64,9 @@ class Win32Runtime {
 
     ComApartment com_;
     form::Scheduler scheduler_;
+    // The benchmark's timings, where it asks for them; none in a player's
+    // game.
+    std::unique_ptr<BenchTrace> trace_ = BenchTrace::fromEnvironment();
     // The driver comes before the loop and the message box, which hold it.
     Win32SchedulerDriver driver_{scheduler_};
     MessageLoop loop_{&driver_};

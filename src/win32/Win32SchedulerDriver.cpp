@@ -2,7 +2,10 @@
 
 #include "win32/WindowsApi.h"
 
+#include <optional>
 #include <utility>
+
+#include "win32/BenchTrace.h"
 
 namespace velmo::win32 {
 
@@ -28,6 +31,20 @@ std::int64_t Win32SchedulerDriver::performanceCounterNs() {
 }
 
 Win32SchedulerDriver::Win32SchedulerDriver(form::Scheduler& scheduler, Clock clock)
-    : line_(scheduler, clock ? std::move(clock) : Clock(performanceCounterNs)) {}
+    : form::RealTimeLine(scheduler, clock ? std::move(clock) : Clock(performanceCounterNs)),
+      scheduler_(scheduler) {}
+
+void Win32SchedulerDriver::poll() {
+    if (trace_ == nullptr) {
+        advance();
+        return;
+    }
+    // The counter's time as the line reads it, before the events run.
+    const std::int64_t wokeNs = performanceCounterNs();
+    const std::optional<std::int64_t> due = scheduler_.nextWake();
+    const std::int64_t from = scheduler_.now();
+    advance();
+    trace_->wake(wokeNs, due, from, scheduler_.now());
+}
 
 }  // namespace velmo::win32

@@ -1,50 +1,32 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 #include "form/RealTimeLine.h"
 #include "form/Scheduler.h"
 
 namespace velmo::win32 {
 
-// Moves a scheduler's time line along with real time: the performance
-// counter as the clock of a form::RealTimeLine, which decides the rest (the
-// backlog rule, holds, and no wake-up while nothing is due). The message
-// loop calls poll() whenever it wakes and then sleeps for waitMs(), or until
-// the next message when that is empty: with no busy timer due the program
-// sleeps.
-class Win32SchedulerDriver {
-  public:
-    // Nanoseconds of a monotonic clock.
-    using Clock = std::function<std::int64_t()>;
+class BenchTrace;
 
-    // On the performance counter, or on the given clock (for tests).
+// Moves a scheduler's time line along with real time: the shared real-time
+// line on the performance counter, which decides the rest (the backlog
+// rule, holds, frames at the display's pace, and no wake-up while nothing
+// is due). The message loop calls poll() whenever it wakes and then sleeps
+// for waitMs(), or until the next message when that is empty: with no busy
+// timer due the program sleeps.
+class Win32SchedulerDriver : public form::RealTimeLine {
+  public:
+    // On the performance counter, or on the given clock (nanoseconds, for
+    // tests).
     explicit Win32SchedulerDriver(form::Scheduler& scheduler, Clock clock = {});
 
-    // From now on the scheduler's time follows real time.
-    void start() { line_.start(); }
-    void stop() { line_.stop(); }
-    bool running() const { return line_.running(); }
+    // Raises every event due by now (advance()), and writes the wake-up to
+    // the benchmark's trace when one is set.
+    void poll();
 
-    // While held (held calls nest), no events are raised and the time that
-    // passes is not counted. A modal message box holds the driver so that no
-    // event runs beneath it.
-    void hold() { line_.hold(); }
-    void release() { line_.release(); }
-    bool held() const { return line_.held(); }
-
-    // Raises every event due by now; nothing while stopped or held.
-    void poll() { line_.advance(); }
-
-    // Milliseconds until the next poll is needed; empty while none is.
-    std::optional<std::int64_t> waitMs() const { return line_.waitMs(); }
-
-    // Wakes at most once per display refresh, raising every event due since
-    // the last wake-up, so that the form paints once a refresh
-    // (form::RealTimeLine::setFrameRate); 0 or less paces at 100 Hz.
-    void setFrameRate(double framesPerSecond) { line_.setFrameRate(framesPerSecond); }
+    // The benchmark's trace, or none (the default); not owned.
+    void setTrace(BenchTrace* trace) { trace_ = trace; }
 
     // The refresh rate of the primary display in frames a second, or 0 where
     // Windows does not tell it (a "default" rate of 0 or 1 Hz).
@@ -55,7 +37,8 @@ class Win32SchedulerDriver {
     static std::int64_t performanceCounterMs() { return performanceCounterNs() / 1'000'000; }
 
   private:
-    form::RealTimeLine line_;
+    form::Scheduler& scheduler_;
+    BenchTrace* trace_ = nullptr;
 };
 
 }  // namespace velmo::win32

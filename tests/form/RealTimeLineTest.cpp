@@ -232,5 +232,29 @@ TEST_F(Line, ALateWakeUpDelaysNoWakeUpAfterIt) {
     EXPECT_EQ(log.size(), 15U);  // every tick up to 150
 }
 
+TEST_F(Line, AWakeUpForAMessageBeforeTheFrameRaisesNothing) {
+    line->setFrameRate(60.0);
+    tick.setEnabled(true);
+    line->start();
+    // Besides the line's own wake-ups, the loop wakes for messages (a paint,
+    // the mouse, a screen reader) every 3 ms and advances the line each time.
+    std::vector<std::int64_t> frames;  // clock times of the wake-ups that raised ticks
+    std::size_t raised = 0;
+    for (int i = 0; i < 334; ++i) {
+        wakeAfter(3 * kMs);
+        if (log.size() > raised) {
+            frames.push_back(nowNs);
+            raised = log.size();
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(frames.size()), 60.0, 1.0);
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_GE(frames[i] - frames[i - 1], 1e9 / 60.0 - 3 * kMs) << i;
+    }
+    // Held back to the frame, not lost: every tick due a frame ago is raised.
+    EXPECT_GE(static_cast<std::int64_t>(log.size()), scheduler.now() / 10 - 2);
+    EXPECT_LE(static_cast<std::int64_t>(log.size()), scheduler.now() / 10);
+}
+
 }  // namespace
 }  // namespace velmo::form
