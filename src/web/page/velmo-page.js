@@ -65,6 +65,16 @@
     for (const each of surfaces.values()) {
       fitSurface(each);
     }
+    // The surface, centred in the room, starts on a whole device pixel, so
+    // that the canvas's pixels are the screen's.
+    const ratio = window.devicePixelRatio || 1;
+    const style = surface.box.style;
+    style.left = '0px';
+    style.top = '0px';
+    const at = surface.box.getBoundingClientRect();
+    const snap = (value) => (Math.round(value * ratio) - value * ratio) / ratio;
+    style.left = snap(at.left) + 'px';
+    style.top = snap(at.top) + 'px';
   }
 
   function fitSurface(surface) {
@@ -103,6 +113,7 @@
       pixelWidth: 0, pixelHeight: 0, mirrorPending: false, pointer: '',
       painted: [],  // the labels, then the pictures, each in the window's order
       changes: [],  // this frame's changes of painted elements, for the painter
+      captions: [],  // and their new captions: [index, caption, ...]
     };
     if (dialog) {
       const box = document.createElement('dialog');
@@ -375,8 +386,12 @@
         (flags & 4) !== 0 ? captionAt(records[at + 7]) : null);
     }
     if (surface.changes.length > 0) {
-      painter().postMessage({ op: 'update', view, items: surface.changes });
+      // Numbers in one typed array, which the browser copies at once.
+      const numbers = Float64Array.from(surface.changes);
+      painter().postMessage({ op: 'update', view, numbers, captions: surface.captions },
+        [numbers.buffer]);
       surface.changes = [];
+      surface.captions = [];
     }
   }
 
@@ -403,8 +418,11 @@
       if (newCaption) {
         item.caption = caption;
       }
-      surface.changes.push([item.index, left, top, width, height, fontPx, visible,
-        newCaption ? caption : null, item.captionSize[0], item.captionSize[1]]);
+      surface.changes.push(item.index, left, top, width, height, fontPx, visible ? 1 : 0,
+        item.captionSize[0], item.captionSize[1]);
+      if (newCaption) {
+        surface.captions.push(item.index, caption);
+      }
       if (changed) {
         updateMirror(item);
       } else {

@@ -15,9 +15,10 @@
 //   background {view, colour}
 //   look {view, index, look}           a label's or picture's look
 //   image {view, index, image}         a picture's ImageBitmap, once loaded
-//   update {view, items}               a frame's changes, then a paint:
-//       [index, left, top, width, height, fontPx, visible, caption or null,
-//        caption width, caption height] per element, in design pixels
+//   update {view, numbers, captions}   a frame's changes, then a paint:
+//       numbers: index, left, top, width, height, font size, visible (1 or
+//       0), caption width, caption height, per element, in design pixels;
+//       captions: index, new caption, per element whose caption changed
 //   record {view}                      from now on, keep the drawing calls
 //   snapshot {view, id}                answered with {id, drawn, calls,
 //                                      width, height, pixels}: each element's
@@ -27,6 +28,7 @@
 
 (function () {
   const kKindPicture = 3;
+  const kUpdateFields = 9;  // numbers per element in an update
   const kBitmapEntries = 256;
   const kBitmapPixels = 16 * 1024 * 1024;
 
@@ -310,15 +312,20 @@
       place(surface, item);
       paint(surface);
     },
-    update(surface, { items }) {
-      for (const record of items) {
-        const item = surface.items[record[0]];
-        [, item.left, item.top, item.width, item.height, item.fontPx, item.visible] = record;
-        if (record[7] !== null) {
-          item.caption = record[7];
-        }
-        item.captionWidth = record[8];
-        item.captionHeight = record[9];
+    update(surface, { numbers, captions }) {
+      for (let at = 0; at < captions.length; at += 2) {
+        surface.items[captions[at]].caption = captions[at + 1];
+      }
+      for (let at = 0; at < numbers.length; at += kUpdateFields) {
+        const item = surface.items[numbers[at]];
+        item.left = numbers[at + 1];
+        item.top = numbers[at + 2];
+        item.width = numbers[at + 3];
+        item.height = numbers[at + 4];
+        item.fontPx = numbers[at + 5];
+        item.visible = numbers[at + 6] !== 0;
+        item.captionWidth = numbers[at + 7];
+        item.captionHeight = numbers[at + 8];
         place(surface, item);
       }
       paint(surface);

@@ -67,6 +67,8 @@ test('the surface fills the window with its aspect kept, at every size and pixel
       // grows with the surface.
       const painted = await game.page.evaluate(async () => {
         const surface = velmoPage.testHook.surfaceOf();
+        const corner = document.querySelector('#stage-box > canvas').getBoundingClientRect();
+        surface.corner = [corner.left * devicePixelRatio, corner.top * devicePixelRatio];
         const shot = await velmoPage.testHook.snapshot();
         const [left, top, right, bottom] = shot.drawn.title;
         let first = -1;
@@ -86,6 +88,9 @@ test('the surface fills the window with its aspect kept, at every size and pixel
       const {surface, shot, ink} = painted;
       assert.ok(Math.abs(surface.width - surface.cssWidth * dpr) <= 1, `${where}: device pixels`);
       assert.deepEqual([shot.width, shot.height], [surface.width, surface.height], where);
+      for (const value of surface.corner) {
+        assert.ok(Math.abs(value - Math.round(value)) < 0.05, `${where}: the canvas at ${value}`);
+      }
       assert.ok(ink > 50 * stage.width / 732 * dpr, `${where}: the title's ink, ${ink} rows`);
     });
   }
