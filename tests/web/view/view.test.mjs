@@ -501,7 +501,23 @@ test('the canvas paints only what changed: a moved label at its new place with n
     assert.ok(mirror.top > mirror.from && mirror.top <= mirror.now + 0.5,
         `the mirror at ${mirror.top}, the word from ${mirror.from} to ${mirror.now}`);
 
-    // A new caption is drawn afresh: the count after a word is cleared.
+    // A cleared word leaves nothing where it stood; a new caption is drawn
+    // afresh: the count after the word is cleared.
+    const leftovers = (rect) => page.evaluate(async (place) => {
+      const shot = await velmoPage.testHook.snapshot();
+      const others = Object.values(shot.drawn).filter((drawn) => drawn);
+      let ink = 0;
+      for (let y = Math.max(0, place[1]); y < Math.min(shot.height, place[3]); ++y) {
+        for (let x = Math.max(0, place[0]); x < Math.min(shot.width, place[2]); ++x) {
+          const at = (y * shot.width + x) * 4;
+          const covered = others.some((r) => x >= r[0] && x < r[2] && y >= r[1] && y < r[3]);
+          if (!covered && shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] > 0) {
+            ink += 1;
+          }
+        }
+      }
+      return ink;
+    }, rect);
     const countPixels = () => page.evaluate(async () => {
       const shot = await velmoPage.testHook.snapshot();
       const [left, top, right, bottom] = shot.drawn.nokori2;
@@ -512,12 +528,15 @@ test('the canvas paints only what changed: a moved label at its new place with n
       }
       return rows.join(';');
     });
-    const [{word}] = await fallingWords(page);
+    const [{slot, word}] = await fallingWords(page);
     const left = await caption(page, 'nokori2');
     const before = await countPixels();
+    const stood = await page.evaluate(async (name) =>
+      (await velmoPage.testHook.snapshot()).drawn[name], slot);
     await compose(game, word);
     await waitFor(async () => await caption(page, 'nokori2') !== left, 'the count to drop');
     await nextFrames(page);
     assert.notEqual(await countPixels(), before, `the count ${left} painted again`);
+    assert.equal(await leftovers(stood), 0, `${word} cleared from ${stood}`);
   });
 });
