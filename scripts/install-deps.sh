@@ -34,9 +34,10 @@ test=(
     # AppStream and desktop-entry validators, man for the manual pages
     debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils man-db
     # Whole-program tests: X server and tools, session bus, accessibility bus
-    # and its Python bindings, Japanese input method
+    # and its Python bindings, Japanese input method for Qt 6 and for GTK 3
+    # (which Chromium takes its input method through on X11)
     xvfb xauth xdotool x11-utils x11-xserver-utils dbus at-spi2-core python3-gi
-    gir1.2-atspi-2.0 fcitx5 fcitx5-mozc fcitx5-frontend-qt6
+    gir1.2-atspi-2.0 fcitx5 fcitx5-mozc fcitx5-frontend-qt6 fcitx5-frontend-gtk3
     # A window manager, for the window placement checks
     openbox
     # Whole-program benchmark: XDamage from Python, a private sound server
@@ -52,10 +53,11 @@ windows=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip imagemagick
 )
 web=(
-    # Emscripten (on clang 14) for the browser edition, and Chromium with its
-    # driver and Firefox ESR to run its tests headless, driven from Node.js by
-    # the npm packages that package-lock.json pins
-    emscripten chromium chromium-driver firefox-esr nodejs
+    # Emscripten (on clang 14) for the browser edition, CMake and Ninja to
+    # build it, the small General MIDI soundfont its music plays with, and
+    # Chromium with its driver and Firefox ESR to play it and run its tests,
+    # driven from Node.js by the npm packages that package-lock.json pins
+    emscripten cmake ninja-build timgm6mb-soundfont chromium chromium-driver firefox-esr nodejs
 )
 
 groups=("$@")

@@ -13,7 +13,8 @@
 # Windows edition (preset `windows`) and runs its unit, view and
 # whole-program tests and its benchmark under Wine and makes its packages,
 # and builds the browser edition with Emscripten (preset `web`) and runs
-# its unit tests under Node.js and the whole program in headless Chromium.
+# its unit tests under Node.js and the whole program in headless Chromium,
+# then in a Chromium window typed into through fcitx5 with Mozc.
 # Prints the time of each step; exits non-zero when any step fails.
 #   usage: scripts/test.sh [--long]
 set -uo pipefail
@@ -67,6 +68,10 @@ step() {
     local took=$((SECONDS - begin))
     if ((rc == 0)); then
         summary+=("$(printf '  %-28s ok      %4d s' "$name" "$took")")
+    elif ((rc == 77)); then
+        # A test that finds a program it needs missing skips itself.
+        summary+=("$(printf '  %-28s skipped %4d s  (a program it needs is missing)' "$name" "$took")")
+        rc=0
     else
         summary+=("$(printf '  %-28s FAILED  %4d s  (status %d)' "$name" "$took" "$rc")")
         failed=1
@@ -218,7 +223,8 @@ fi
 step "Windows packages" scripts/test-windows.sh packages
 
 # The browser edition: the toolkit-free unit tests built with Emscripten and
-# run under Node.js, then the whole program in headless Chromium.
+# run under Node.js, then the whole program in headless Chromium, then in a
+# Chromium window on Xvfb, typed into through fcitx5 with Mozc.
 if step "browser unit build" scripts/test-web.sh build; then
     step "browser unit tests (Node.js)" scripts/test-web.sh unit
 else
@@ -227,6 +233,7 @@ fi
 if step "browser site" scripts/build-web.sh; then
     step "browser view tests (Chromium)" scripts/test-web.sh view
     step "browser tests (Chromium)" env VELMO_SITE="$root/build-web/site" scripts/test-web-browser.sh
+    step "browser input method (Mozc)" tests/web/ime/input_method_test.sh "$root/build-web/site"
 else
     skipped "browser tests (Chromium)" "the site's build failed"
 fi

@@ -8,12 +8,19 @@ minimum, median and maximum over the repetitions:
 
   - exec to the first painted frame, as a user sees it: the window's pixels,
     read from the X server, first showing the title (the bare program: its
-    window first showing its label). The first XDamage report of the window,
-    which comes before the pixels are there, is printed beside it;
+    window, as large as the game's, first showing its Japanese caption), over
+    launches of the two in turn; the first XDamage report of the window,
+    which comes before the pixels are there, and the CPU time used by the
+    first frame are printed beside it;
   - CPU (% of one core, every thread) and wake-ups a second on the title
     screen at rest, beside an idle bare window;
-  - CPU in play at Normal and at HeLL beside a bare mover of as many labels
-    as the level moves words (3 and 7), and with music beside without;
+  - CPU in play at Normal and at HeLL, from the level start, beside a bare
+    mover of as many labels as the level moves words (3 and 7), and with
+    music beside without; what the music costs before the level (CPU from
+    exec, and memory on the title: the song is synthesized while the title
+    shows);
+  - the game's time in ticks per second of wall time at Normal and at HeLL,
+    from the game's own seconds clock (a time stop's ten clock ticks);
   - frames a second in play and the tick-to-screen lateness of every tick
     (p50, p99): how long after each 10 ms tick its movement reached the
     screen;
@@ -24,7 +31,9 @@ The figures in play are measured side by side: the game without music, the
 game with music and the bare mover run at the same time, each in its own
 part of one wide screen, over the same window of time, so that the load of
 the machine falls on all of them alike. Nothing is typed; each game restarts
-its level (the menu key) before its first word can reach the input box.
+its level (the menu key) before its first word can reach the input box. The
+game's time is measured after that, on the game without music alone, with
+one more level and its time stop (F2).
 
 Quick mode: one repetition, 5 s windows. --full (or VELMO_LONG set): three
 repetitions, 20 s windows; these are the figures to quote.
@@ -69,6 +78,10 @@ PLAY_LEVELS = [
     ("Normal", "ctrl+n", 3, 4.0),
     ("HeLL", "ctrl+h", 7, 2.0),
 ]
+# Seconds of falling before the time stop of the game-time measurement:
+# before the fastest word can reach the input box, and well inside a second
+# of the level's clock.
+TIME_STOP_AFTER = {"Normal": 3.5, "HeLL": 1.5}
 # Damage within this long after a restart belongs to the new screen, not to
 # the ticks; those ticks are left out of the lateness.
 RESTART_GUARD_S = 0.15
@@ -275,11 +288,12 @@ class Screen:
                     return stamp
         return None
 
-    def record(self, seconds, actions=()):
+    def record(self, seconds, actions=(), server_time=False):
         """Every report of the next `seconds`; `actions` are (delay, function)
         pairs run on the way, at `delay` s from the start, each on a thread of
         its own so that the reports keep being read (and timed) meanwhile.
-        Returns the reports and the times at which the actions started."""
+        Returns the reports (timed as read() times them) and the times at
+        which the actions started."""
         started = time.monotonic()
         end = started + seconds
         pending = sorted(actions, key=lambda action: action[0])
@@ -297,7 +311,7 @@ class Screen:
             wait = end - now
             if pending:
                 wait = min(wait, started + pending[0][0] - now)
-            reports += self.read(wait)
+            reports += self.read(wait, server_time)
         for thread in threads:
             thread.join()
         return reports, ran
@@ -331,12 +345,16 @@ class Screen:
 
 def first_painted_frame(session, screen, args, name, cwd, env, timeout=30):
     """(ms to the first painted frame, ms to the first damage report, ms of
-    CPU time that the process had used when its pixels were seen): the
-    program is started and its new top-level window found; after each report
-    of drawing its pixels are read back, and the frame counts as painted at
-    the X server's time of the first report after which they show the
-    program's content. (Reading the pixels takes some 15 ms; the server's
-    times of the reports keep the measurement to the millisecond.)"""
+    CPU time that the process had used by the report of that frame): the
+    program is started; after each report of drawing, its new top-level
+    window's pixels are read back, and the frame counts as painted at the X
+    server's time of the first report after which they show the program's
+    content. (Reading the pixels takes some 15 ms; the server's times of the
+    reports keep the measurement to the millisecond.) The CPU time is read as
+    each report arrives, before the pixels are read, so that it leaves out
+    what the program does after its first frame. The X server is asked
+    nothing before the program's first drawing, so that it serves the
+    starting program alone."""
     before = set(screen.top_windows())
     screen.drain(0.05)
     started = time.monotonic()
@@ -346,21 +364,24 @@ def first_painted_frame(session, screen, args, name, cwd, env, timeout=30):
     cpu = None
     box = None
     candidate = None  # the first report since the pixels were last read
+    candidate_cpu = None
     end = started + timeout
     while time.monotonic() < end and painted is None:
-        fresh = [stamp for stamp, _, _, width, height in screen.read(0.002, server_time=True)
+        fresh = [stamp for stamp, _, _, width, height in screen.read(0.05, server_time=True)
                  if width * height >= 100 * 100]
         if fresh:
             damaged = damaged or fresh[0]
-            candidate = candidate or fresh[0]
-        if box is None:
+            if candidate is None:
+                candidate = fresh[0]
+                candidate_cpu = cpu_ns(process.pid)
+        if box is None and candidate is not None:
             windows = [geometry for window, geometry in screen.top_windows().items()
                        if window not in before]
             box = windows[0] if windows else None
         if box is not None and candidate is not None:
             if screen.shows_content(box):
                 painted = candidate
-                cpu = cpu_ns(process.pid)
+                cpu = candidate_cpu
             candidate = None
         if process.poll() is not None:
             break
@@ -465,9 +486,18 @@ class Program:
 
     def key(self, key):
         """Focus the window and press `key` in it."""
+        self.focus()
+        self.press(key)
+
+    def focus(self):
+        """Give the window the keyboard focus (and the pointer)."""
         x, y, width, height = self.box
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2))
         self.xdotool("windowfocus", "--sync", self.window, check=False)
+
+    def press(self, key):
+        """Press `key` in the window that has the focus, with no focus
+        change (which would repaint the window first)."""
         self.xdotool("key", "--clearmodifiers", key)
 
     def geometry(self):
@@ -514,9 +544,9 @@ class Figures:
         self.rows = []
         self.values = {}
 
-    def add(self, figure, unit, value, base, target=""):
+    def add(self, figure, unit, value, base, target="", digits=1):
         if figure not in self.values:
-            self.rows.append((figure, unit, target))
+            self.rows.append((figure, unit, target, digits))
             self.values[figure] = []
         self.values[figure].append((value, base))
 
@@ -524,12 +554,12 @@ class Figures:
         print(heading)
         print(f"  {'figure':<44} {'Velmo min/med/max':>22} {'baseline min/med/max':>22} "
               f"{'ratio min/med/max':>20}  target")
-        for figure, unit, target in self.rows:
+        for figure, unit, target, digits in self.rows:
             pairs = self.values[figure]
             game = [v for v, _ in pairs if v is not None]
             base = [b for _, b in pairs if b is not None]
             ratios = [v / b for v, b in pairs if v is not None and b]
-            print(f"  {figure:<44} {spread(game, unit):>22} {spread(base, unit):>22} "
+            print(f"  {figure:<44} {spread(game, unit, digits):>22} {spread(base, unit, digits):>22} "
                   f"{spread(ratios, '×', 2):>20}  {target}")
 
 
@@ -545,22 +575,63 @@ def spread(values, unit, digits=1):
 # ---------------------------------------------------------------------- runs
 
 
+# Launches of each program per repetition for the start-up figures.
+START_UP_LAUNCHES = 12
+# The bare window as large as the game's: its client area under its menu bar.
+START_UP_SIZE = "732x639"
+
+
 def measure_start_up(session, screen, args, folder, reps, figures):
-    """The game beside a bare window showing a caption in the toolkit's
-    default (Latin) font, and beside one whose caption is Japanese: the
-    second pays, as the game does, for finding a font with Japanese glyphs."""
-    for _ in range(reps):
-        bare, bare_damage, bare_cpu = first_painted_frame(
-            session, screen, [args.baseline, "--caption", "Qt baseline"], "baseline", folder,
-            session.home("start-base"))
-        japanese, _, _ = first_painted_frame(session, screen, [args.baseline], "baseline",
-                                             folder, session.home("start-base"))
-        game, game_damage, game_cpu = first_painted_frame(
-            session, screen, [args.game], "game", folder, session.home("start-game"))
-        figures.add("exec to first painted frame", "ms", game, bare, "≤ 1.1×")
-        figures.add("  the same, vs a Japanese caption", "ms", game, japanese)
-        figures.add("  exec to first damage report", "ms", game_damage, bare_damage)
-        figures.add("  CPU time to the first painted frame", "ms", game_cpu, bare_cpu)
+    """Exec to the first painted frame: the game beside a bare window of the
+    same size showing one Japanese caption (36 pt bold: it pays, as the game
+    does, for the first use of a font and for finding one with Japanese
+    glyphs), beside one whose caption is Latin, and beside one that also shows
+    a menu bar with the game's two captions (a bare program does not defer
+    its overflow button's icon as the game does). Every program runs in the
+    same environment (one home folder, locale, Qt platform and sound server),
+    each is launched once first to warm the caches alike, and then they take
+    turns, in an order that reverses every round, so that a change of the
+    machine's load falls on all of them alike. Each figure is given per
+    launch (min/median/max of the launches and of the ratios of the same
+    round), then as the ratio of the medians and of the minimums over all the
+    launches: the least disturbed launches of each."""
+    env = session.home("start-up")
+    programs = [
+        ("game", [args.game]),
+        ("japanese", [args.baseline, "--size", START_UP_SIZE]),
+        ("latin", [args.baseline, "--size", START_UP_SIZE, "--caption", "Qt baseline"]),
+        ("menu", [args.baseline, "--size", START_UP_SIZE, "--menu"]),
+    ]
+    for name, command in programs:
+        first_painted_frame(session, screen, command, name, folder, env)
+    launches = START_UP_LAUNCHES * max(1, reps // 3)
+    seen = {name: {"frame": [], "damage": [], "cpu": []} for name, _ in programs}
+    for launch in range(launches):
+        for name, command in programs if launch % 2 == 0 else reversed(programs):
+            frame, damage, cpu = first_painted_frame(session, screen, command, name, folder, env)
+            for key, value in (("frame", frame), ("damage", damage), ("cpu", cpu)):
+                seen[name][key].append(value)
+    game, japanese, latin, menu = seen["game"], seen["japanese"], seen["latin"], seen["menu"]
+    for at in range(launches):
+        figures.add("exec to first painted frame", "ms", game["frame"][at],
+                    japanese["frame"][at], "≤ 1.1×")
+        figures.add("  the same, vs a Latin caption", "ms", game["frame"][at], latin["frame"][at])
+        figures.add("  the same, vs the caption under a menu bar", "ms", game["frame"][at],
+                    menu["frame"][at])
+        figures.add("  exec to first damage report", "ms", game["damage"][at],
+                    japanese["damage"][at])
+        figures.add("  CPU time to the first painted frame", "ms", game["cpu"][at],
+                    japanese["cpu"][at])
+    for summary, pick in (("medians", statistics.median), ("minimums", min)):
+        for figure, key in (("first painted frame", "frame"), ("CPU time to it", "cpu")):
+            mine = [value for value in game[key] if value is not None]
+            base = [value for value in japanese[key] if value is not None]
+            figures.add(f"  {figure}, {summary} of {launches} launches", "ms",
+                        pick(mine) if mine else None, pick(base) if base else None,
+                        "≤ 1.1×" if key == "frame" else "")
+    log("start-up: game {:.1f} ms, bare window {:.1f} ms (medians of {} launches)".format(
+        statistics.median([v for v in game["frame"] if v is not None] or [0]),
+        statistics.median([v for v in japanese["frame"] if v is not None] or [0]), launches))
 
 
 def measure_title(session, screen, args, folder, seconds, figures):
@@ -600,6 +671,22 @@ def measure_play(session, screen, args, folders, seconds, figures, sound):
                          "{},{}".format(*COLUMNS["baseline"])],
                         "baseline", "Qt baseline", COLUMNS["baseline"], folders["quiet"])
         screen.drain(1.5)
+        if musical:
+            # What the music costs a player who is still on the title: the
+            # song is set up and synthesized once the title shows (CPU
+            # since exec, with music beside without, and the memory).
+            figures.add(f"  CPU from exec to the level, {level}, with music (vs no music)",
+                        "ms", cpu_ns(musical.process.pid) / 1e6, cpu_ns(quiet.process.pid) / 1e6)
+            figures.add(f"  RSS on the title, {level}, with music (vs no music)", "MiB",
+                        memory_kib(musical.process.pid)[0] / 1024,
+                        memory_kib(quiet.process.pid)[0] / 1024)
+        pids = [quiet.process.pid, mover.process.pid]
+        if musical:
+            pids += [musical.process.pid, session.sound.pid]
+        # The CPU counts from the level start: whatever the music still
+        # costs once a level runs (opening the song, starting the output,
+        # any synthesis not done on the title) falls into the window.
+        usage = Usage(pids)
         for game in games:
             game.key(key)
         screen.drain(0.5)
@@ -609,10 +696,6 @@ def measure_play(session, screen, args, folders, seconds, figures, sound):
                 game.key(key)
 
         actions = [(at, restart_all) for at in frange(restart, seconds, restart)]
-        pids = [quiet.process.pid, mover.process.pid]
-        if musical:
-            pids += [musical.process.pid, session.sound.pid]
-        usage = Usage(pids)
         started = time.monotonic()
         reports, ran = screen.record(seconds, actions)
         ended = time.monotonic()
@@ -659,9 +742,72 @@ def measure_play(session, screen, args, folders, seconds, figures, sound):
                             base_memory[1] / 1024)
         log(f"{level}: game {cpu[quiet.process.pid]:.1f} %, mover {cpu[mover.process.pid]:.1f} %"
             + (f", with music {cpu[musical.process.pid]:.1f} %" if musical else ""))
-        for program in (*games, mover):
-            program.stop()
+        for program in (musical, mover):
+            if program:
+                program.stop()
+        # The last level runs out to its game over (a level started while
+        # one runs would keep the running clock's phase); then the game's time.
+        rate = None
+        if wait_still(screen, quiet.box, 0.6, restart * 4):
+            rate = game_tick_rate(screen, quiet, key, TIME_STOP_AFTER[level])
+        else:
+            log(f"{level}: the level did not end; no game time")
+        figures.add(f"game time, {level} (ticks per wall second)", "", rate, 100.0,
+                    "100 ± 0.5", digits=2)
+        quiet.stop()
         screen.drain(0.3)
+
+
+def wait_still(screen, box, still_s, timeout):
+    """Waits until nothing was drawn in `box` for `still_s` (a game over:
+    the words and the text cursor are gone); False after `timeout` s."""
+    x0, y0, width, height = box
+    end = time.monotonic() + timeout
+    last = time.monotonic()
+    while time.monotonic() < end:
+        for stamp, x, y, _, _ in screen.read(0.05):
+            if x0 <= x < x0 + width and y0 <= y < y0 + height:
+                last = stamp
+        if time.monotonic() - last >= still_s:
+            return True
+    return False
+
+
+def game_tick_rate(screen, game, key, stop_after):
+    """Ticks of game time per second of wall time, from the game's own
+    seconds clock: the level starts (its first frame on the screen), words
+    fall for `stop_after` s, then F2 stops time, and the stop ends on the
+    clock's tenth tick after the key, that is at the level's whole second
+    floor(stop_after) + 10 of game time, when the words move again. Both
+    ends are frames on the screen, timed by the X server, so that the wall
+    time between them is known to a frame or so (0.1 % of the 11 to 13 s).
+    None when either end was not seen where it must lie."""
+    x0, y0, width, height = game.box
+
+    def mine(reports):
+        return [r for r in reports if x0 <= r[1] < x0 + width and y0 <= r[2] < y0 + height]
+
+    game_seconds = int(stop_after) + 10
+    game.focus()
+    screen.drain(0.5)  # the focus change's repaint is over
+    actions = [(0.0, lambda: game.press(key)), (stop_after, lambda: game.press("F2"))]
+    reports, ran = screen.record(game_seconds + 1.0, actions, server_time=True)
+    reports = mine(reports)
+    start = next((r[0] for r in reports if r[0] >= ran[0] and r[3] * r[4] >= 1000), None)
+    if start is None or len(ran) < 2:
+        log("game time: the level start was not seen")
+        return None
+    # While time stands still only the text cursor blinks; the stop ends
+    # with the first drawing of another rectangle.
+    still = {r[1:] for r in reports if ran[1] + 0.5 <= r[0] < start + game_seconds - 1.0}
+    resumed = next((r[0] for r in reports
+                    if r[0] >= start + game_seconds - 1.0 and r[1:] not in still), None)
+    if resumed is None or abs(resumed - start - game_seconds) > 0.3:
+        log(f"game time: the end of the time stop was not seen where it lies ({resumed})")
+        return None
+    log(f"game time: start {start - ran[0]:.3f} s after the key, F2 {ran[1] - start:.3f} s later, "
+        f"moving again {resumed - start:.3f} s after the start")
+    return game_seconds / (resumed - start) / TICK_S
 
 
 def frange(first, stop, step):

@@ -5,17 +5,23 @@
 // puts a frame on the screen, as the game does for the words of a level;
 // without it the window only shows itself and waits. --at X,Y places the
 // window, so that it can run beside the game on one screen; --caption TEXT
-// gives the labels another caption than the Japanese word.
-//   usage: velmo_qt_baseline [--move N] [--at X,Y] [--caption TEXT]
+// gives the labels another caption than the Japanese word; --size WxH gives
+// the window another size (the game's whole window, menu bar included);
+// --menu puts a menu bar with the game's two captions at the window's top,
+// kept in the window as the game keeps its own.
+//   usage: velmo_qt_baseline [--move N] [--at X,Y] [--caption TEXT] [--size WxH] [--menu]
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,10 +35,16 @@ QString optionValue(const QStringList& arguments, const QString& name) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const bool menu = std::find(argv + 1, argv + argc, std::string_view("--menu")) != argv + argc;
+    if (menu) {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    }
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     const int movers = optionValue(arguments, QStringLiteral("--move")).toInt();
     const QStringList at = optionValue(arguments, QStringLiteral("--at")).split(QLatin1Char(','));
+    const QStringList size =
+        optionValue(arguments, QStringLiteral("--size")).split(QLatin1Char('x'));
     QString caption = optionValue(arguments, QStringLiteral("--caption"));
     if (caption.isEmpty()) {
         caption = QStringLiteral("うさぎ");
@@ -40,7 +52,8 @@ int main(int argc, char* argv[]) {
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Qt baseline"));
-    window.setFixedSize(732, 620);
+    window.setFixedSize(size.size() == 2 ? size.at(0).toInt() : 732,
+                        size.size() == 2 ? size.at(1).toInt() : 620);
     if (at.size() == 2) {
         window.move(at.at(0).toInt(), at.at(1).toInt());
     }
@@ -49,6 +62,13 @@ int main(int argc, char* argv[]) {
     palette.setColor(QPalette::WindowText, Qt::white);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
+
+    if (menu) {
+        auto* bar = new QMenuBar(&window);
+        bar->addMenu(QStringLiteral("メニュー"));
+        bar->addMenu(QStringLiteral("ヘルプ"));
+        bar->setGeometry(0, 0, window.width(), bar->sizeHint().height());
+    }
 
     // Words of the game's own length and size, one column each, started at
     // different heights as the game's words are.

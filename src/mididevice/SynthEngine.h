@@ -47,6 +47,11 @@ class SynthEngine {
     virtual std::unique_ptr<SongPlayback> play(std::string bytes, std::int64_t endTick,
                                                std::chrono::microseconds duration,
                                                ClockPlayback::Clock clock) = 0;
+    // Gets the song ready for a later play() of the same bytes, in the
+    // background and at low priority: a song that is synthesized once into
+    // memory starts its synthesis now. Nothing is heard.
+    virtual void prepare(std::string bytes, std::int64_t endTick,
+                         std::chrono::microseconds duration) = 0;
 };
 
 }  // namespace velmo::mididevice

@@ -14,5 +14,10 @@ class MciInterface {
     // the songs keep time but make no sound. A device that always has its
     // instruments answers false.
     virtual bool missingSoundfont() const { return false; }
+    // A hint that a later open will name the file at `path` (UTF-8): the
+    // device may get the song ready meanwhile, in the background and at low
+    // priority. Sends no command and changes nothing that a command sees;
+    // a device with nothing to get ready ignores it.
+    virtual void prepare(std::string_view path) { static_cast<void>(path); }
 };
 }  // namespace velmo

@@ -28,7 +28,11 @@ QIcon AssetFolder::icon(const std::string& name) const {
 }
 
 QCursor AssetFolder::cursor(const std::string& name) const {
-    const QPixmap image = pixmap(name);
+    return cursorFrom(file(name));
+}
+
+QCursor AssetFolder::cursorFrom(const QString& file) {
+    const QPixmap image = file.isEmpty() ? QPixmap() : QPixmap(file);
     if (image.isNull()) {
         return QCursor(Qt::ArrowCursor);
     }

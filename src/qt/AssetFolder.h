@@ -25,6 +25,8 @@ class AssetFolder {
     // A mouse pointer whose hot spot is the image's top-left pixel; the
     // default arrow when the image is missing.
     QCursor cursor(const std::string& name) const;
+    // The same from an image file (as file() names it; empty when missing).
+    static QCursor cursorFrom(const QString& file);
 
   private:
     QString path_;

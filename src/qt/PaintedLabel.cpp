@@ -43,10 +43,20 @@ PaintedLabel::PaintedLabel(form::Label& label, LabelSurface& surface, const Asse
         backColour_ = toQColor(*label.look().backColour);
     }
     if (!label.look().pointer.empty()) {
-        pointer_ = assets.cursor(label.look().pointer);
+        pointerFile_ = assets.file(label.look().pointer);
         hasPointer_ = true;
     }
     label.setObserver(this);
+}
+
+const QCursor* PaintedLabel::pointer() const {
+    if (!hasPointer_) {
+        return nullptr;
+    }
+    if (!pointer_) {
+        pointer_ = AssetFolder::cursorFrom(pointerFile_);
+    }
+    return &*pointer_;
 }
 
 const QFont& PaintedLabel::font() const {

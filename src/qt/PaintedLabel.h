@@ -30,8 +30,10 @@ class LabelSurface;
 // accessible interface reads.
 //
 // The font and the caption's size are worked out when first needed, which
-// for a hidden label or an empty caption is often never: loading a font
-// takes time that the first frame should not wait for.
+// for a hidden label or an empty caption is often never, and the mouse
+// pointer's image when the pointer first comes over the label: loading a
+// font, or the first image of the program, takes time that the first frame
+// should not wait for.
 //
 // Geometry, as a QLabel of the same font would have it, is form::labelRect
 // of the caption's size in the label's font; a caption kept inside the
@@ -58,8 +60,9 @@ class PaintedLabel : public QObject, private form::ElementObserver {
     bool enabled() const { return enabled_; }
     const QFont& font() const;
     const QColor& colour() const { return colour_; }
-    // The custom mouse pointer over the label, if the label has one.
-    const QCursor* pointer() const { return hasPointer_ ? &pointer_ : nullptr; }
+    // The custom mouse pointer over the label, if the label has one; its
+    // image is decoded on the first call.
+    const QCursor* pointer() const;
 
     // The caption drawn at the given device pixel ratio, made on first use
     // after each caption change: on a transparent ground, or, for a label
@@ -86,8 +89,9 @@ class PaintedLabel : public QObject, private form::ElementObserver {
     QColor colour_;
     QColor backColour_;  // invalid: transparent
     Qt::Alignment alignment_;
-    QCursor pointer_;
+    QString pointerFile_;  // the pointer's image, if the label has a pointer of its own
     bool hasPointer_ = false;
+    mutable std::optional<QCursor> pointer_;
     QString text_;
     mutable std::optional<QSize> textSize_;  // of the caption in the font, as a label sizes it
     mutable std::optional<QRect> rect_;

@@ -1,5 +1,7 @@
 #include "qt/QtFormView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -36,8 +38,12 @@ Qt::WindowFlags flagsFor(const form::WindowStyle& style) {
     return flags;
 }
 
-// One style for every menu bar of the program, kept by the application.
+// One style for every menu bar of the program: the application's own where
+// the program set it (see startApplication), else one kept by the application.
 QStyle* menuBarStyle() {
+    if (auto* own = qobject_cast<NoAltMenuStyle*>(QApplication::style())) {
+        return own;
+    }
     auto* style = qApp->findChild<NoAltMenuStyle*>(QString(), Qt::FindDirectChildrenOnly);
     if (style == nullptr) {
         style = new NoAltMenuStyle;
@@ -52,6 +58,43 @@ QString menuText(const form::MenuItem& item) {
 }
 
 }  // namespace
+
+// A windowed element whose widget is not made yet: the first write to it
+// makes the widgets of all of them, which then show the element as it
+// stands; a focus request, which is not kept by the model, is passed on.
+class QtFormView::Unbuilt : public form::ElementObserver {
+  public:
+    Unbuilt(QtFormView& view, form::Element& element) : view_(view), element_(element) {
+        element.setObserver(this);
+    }
+    ~Unbuilt() override { unwatch(); }
+    Unbuilt(const Unbuilt&) = delete;
+    Unbuilt& operator=(const Unbuilt&) = delete;
+
+    form::Element& element() const { return element_; }
+    void unwatch() {
+        if (watching_) {
+            element_.setObserver(nullptr);
+            watching_ = false;
+        }
+    }
+    // The widget's binding now watches the element.
+    void built() { watching_ = false; }
+
+    void propertyChanged(form::Property property) override {
+        view_.buildWindowedElements();
+        if (property == form::Property::Focus) {
+            if (QWidget* widget = view_.widgetFor(element_)) {
+                widget->setFocus(Qt::OtherFocusReason);
+            }
+        }
+    }
+
+  private:
+    QtFormView& view_;
+    form::Element& element_;
+    bool watching_ = true;
+};
 
 QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidget* parent)
     : QMainWindow(parent, flagsFor(window.style())),
@@ -76,8 +119,10 @@ QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidge
     qApp->installEventFilter(this);
     connect(client_, &LabelSurface::firstPainted, this, &QtFormView::firstFramePainted,
             Qt::QueuedConnection);
-    // The window's icon is not in its pixels: it is decoded once they show.
+    // The window's icon is not in its pixels: it is decoded once they show,
+    // and the widgets that the first frame did not show are made.
     connect(this, &QtFormView::firstFramePainted, this, [this] {
+        buildWindowedElements();
         if (!window_.icon.empty()) {
             setWindowIcon(assets_.icon(window_.icon));
         }
@@ -95,6 +140,11 @@ void QtFormView::detach() {
     attached_ = false;
     window_.setObserver(nullptr);
     client_->detach();
+    // Widgets not made by now are not made at all.
+    windowedBuilt_ = true;
+    for (const auto& unbuilt : unbuilt_) {
+        unbuilt->unwatch();
+    }
     for (auto& binding : elements_) {
         binding->detach();
     }
@@ -104,7 +154,8 @@ void QtFormView::detach() {
     qApp->removeEventFilter(this);
 }
 
-QWidget* QtFormView::widgetFor(const form::Element& element) const {
+QWidget* QtFormView::widgetFor(const form::Element& element) {
+    buildWindowedElements();
     for (const auto& binding : elements_) {
         if (&binding->element() == &element) {
             return binding->widget();
@@ -167,8 +218,27 @@ void QtFormView::addMenuItems(QMenu& menu, const std::vector<form::MenuItem*>& i
 }
 
 void QtFormView::buildElements() {
+    // Labels are drawn in the client area itself; the other elements are
+    // windows of their own and always cover them.
     for (form::Element* element : window_.elements()) {
-        if (element->kind() == form::ElementKind::TextBox && inputMethod_ == nullptr) {
+        if (element->kind() == form::ElementKind::Label) {
+            client_->add(static_cast<form::Label&>(*element), assets_);
+        } else {
+            unbuilt_.push_back(std::make_unique<Unbuilt>(*this, *element));
+        }
+    }
+}
+
+// Makes the widgets of the windowed elements, all at once and in declaration
+// order, so that they stack and take the focus in that order. The watchers
+// stay until the view goes: one of them may be running this.
+void QtFormView::buildWindowedElements() {
+    if (windowedBuilt_) {
+        return;
+    }
+    windowedBuilt_ = true;
+    for (const auto& unbuilt : unbuilt_) {
+        if (unbuilt->element().kind() == form::ElementKind::TextBox && inputMethod_ == nullptr) {
             inputMethod_ = new InputMethodSwitch(this);
         }
     }
@@ -177,14 +247,10 @@ void QtFormView::buildElements() {
             inputMethod_->switchOn();
         }
     };
-    // Labels are drawn in the client area itself; the other elements are
-    // windows of their own and always cover them.
-    for (form::Element* element : window_.elements()) {
-        if (element->kind() == form::ElementKind::Label) {
-            client_->add(static_cast<form::Label&>(*element), assets_);
-        } else {
-            elements_.push_back(ElementBinding::create(*element, client_, assets_, onTextFocusIn));
-        }
+    for (const auto& unbuilt : unbuilt_) {
+        unbuilt->built();
+        elements_.push_back(
+            ElementBinding::create(unbuilt->element(), client_, assets_, onTextFocusIn));
     }
 }
 
@@ -258,6 +324,11 @@ void QtFormView::placeFrame() {
 }
 
 void QtFormView::showEvent(QShowEvent* event) {
+    if (!shownOnce_ && std::any_of(unbuilt_.begin(), unbuilt_.end(), [](const auto& unbuilt) {
+            return unbuilt->element().visible();
+        })) {
+        buildWindowedElements();
+    }
     if (!shownOnce_ && window_.style().centredOnScreen && !positionWritten_) {
         QScreen* screen =
             this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();

@@ -27,6 +27,12 @@ class PaintedLabel;
 // in declaration order, and these windowed elements (text box, button,
 // pictures) stack above every label.
 //
+// What the window's first frame does not show is made after it: when none
+// of the windowed elements is visible as the window first shows (the title
+// screen), their widgets are made just after the first frame, or on the
+// first widgetFor() or model write to one before; a label's caption is measured when it is first
+// drawn and its mouse pointer decoded when the pointer first comes over it.
+//
 // Every model write reaches its widget; every widget event is forwarded to
 // its model. Key preview: each key press addressed to this window calls the
 // model's keyDown once, before the focused widget sees the key. The
@@ -46,7 +52,9 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     QWidget* clientArea() const;
 
     // The widget of an element of this window, or null (also for a label).
-    QWidget* widgetFor(const form::Element& element) const;
+    // Makes the windowed elements' widgets if they are not made yet (not
+    // after detach()).
+    QWidget* widgetFor(const form::Element& element);
     // The drawn label of a label of this window, or null.
     PaintedLabel* labelFor(const form::Element& element) const;
     // The action of a menu item of this window (for a submenu, its menu's
@@ -74,6 +82,7 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     void buildMenus();
     void addMenuItems(QMenu& menu, const std::vector<form::MenuItem*>& items);
     void buildElements();
+    void buildWindowedElements();
     void applyBackColour();
     void applyPosition();
     void placeFrame();
@@ -85,6 +94,11 @@ class QtFormView : public QMainWindow, private form::Window::Observer {
     LabelSurface* client_;
     InputMethodSwitch* inputMethod_ = nullptr;
     std::vector<std::unique_ptr<ElementBinding>> elements_;
+    // The windowed elements until their widgets are made, each watched so
+    // that a write to one makes them all at once.
+    class Unbuilt;
+    std::vector<std::unique_ptr<Unbuilt>> unbuilt_;
+    bool windowedBuilt_ = false;
     std::vector<std::unique_ptr<MenuBinding>> menus_;
     std::vector<QAction*> topMenus_;  // the menu bar's menus, in order
     form::MenuKeys menuKeys_;

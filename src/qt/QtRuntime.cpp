@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "music/MusicDiscovery.h"
 #include "qt/QtFormView.h"
+#include "text/Text.h"
 
 namespace velmo::qt {
 
@@ -24,6 +26,17 @@ QtRuntime::~QtRuntime() {
     windows_.destroyAll();
 }
 
+void QtRuntime::prepareMusic() {
+    // The same file as the game's own discovery finds: every level plays it.
+    // The device sets it up in the background, so that the first level's
+    // music starts from a song already synthesized rather than paying for
+    // the synthesis while words fall.
+    const Text song = music::findMusicFile(files_, paths_);
+    if (!song.empty()) {
+        music_->prepare(toUtf8(song));
+    }
+}
+
 int QtRuntime::run(QtFormView& mainView) {
     messageBox_.setParentWindow(&mainView);
     QObject::connect(&mainView, &QtFormView::closed, &driver_, [this] { driver_.stop(); });
@@ -33,6 +46,7 @@ int QtRuntime::run(QtFormView& mainView) {
     QObject::connect(&mainView, &QtFormView::firstFramePainted, &driver_, [this] {
         QApplication::setWindowIcon(QIcon(assetsFolder_ + QStringLiteral("/velmo.png")));
         beeper_.prepare();
+        prepareMusic();
     });
     mainView.model().load();
     mainView.show();

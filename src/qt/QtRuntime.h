@@ -53,6 +53,10 @@ class QtRuntime {
     int run(QtFormView& mainView);
 
   private:
+    // Once the title shows: lets the music device get the levels' song
+    // ready, when there is one.
+    void prepareMusic();
+
     QString assetsFolder_;
     form::Scheduler scheduler_;
     // The driver comes before the message box, which holds it while open.

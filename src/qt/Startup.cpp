@@ -8,6 +8,7 @@
 
 #include "platform/Version.h"
 #include "qt/DesktopScale.h"
+#include "qt/NoAltMenuStyle.h"
 
 namespace velmo::qt {
 namespace {
@@ -32,6 +33,11 @@ bool chooseDisplay() {
 }
 
 void startApplication(std::optional<QApplication>& app, int& argc, char** argv) {
+    // The menu bar stays in the window, where the game's fixed layout has it,
+    // also on desktops with a global menu bar; looking for one would also
+    // hold the first frame for a round trip to the session bus (or, without
+    // one, for an attempt to start it).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     app.emplace(argc, argv);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const double factor =
@@ -51,6 +57,8 @@ void startApplication(std::optional<QApplication>& app, int& argc, char** argv) 
     QApplication::setDesktopFileName(QStringLiteral("org.velmo.Velmo"));
     // The game lives while one of its windows (main window, about box) is open.
     QApplication::setQuitOnLastWindowClosed(true);
+    // The game's style for every window, before the first widget is made.
+    QApplication::setStyle(new NoAltMenuStyle);
 }
 
 }  // namespace velmo::qt

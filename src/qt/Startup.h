@@ -11,10 +11,10 @@ namespace velmo::qt {
 // XWayland is preferred where it runs. False when there is no display.
 bool chooseDisplay();
 
-// Starts Qt in `app` with the program's names. At a desktop scale where the
-// window would not fit the primary screen (2x on a 1920 x 1080 screen), Qt
-// starts again at the largest scale at which it does, since Qt reads its
-// scale factor only when it starts. `argc` and `argv` must outlive `app`.
+// Starts Qt in `app` with the program's names and style (NoAltMenuStyle). At a desktop scale where
+// the window would not fit the primary screen (2x on a 1920 x 1080 screen), Qt starts again at the
+// largest scale at which it does, since Qt reads its scale factor only when it starts. `argc` and
+// `argv` must outlive `app`.
 void startApplication(std::optional<QApplication>& app, int& argc, char** argv);
 
 }  // namespace velmo::qt

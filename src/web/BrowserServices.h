@@ -26,8 +26,8 @@ namespace velmo::web {
 //   file would.
 // - A file dropped on the page loads as the word file through the menu
 //   item with the id "menu-user" (unless its aria-disabled is "true").
-// - The site holds the game's tune as velmo-theme.mid beside index.html or
-//   in assets/, and the synthesizer in music/ (scripts/web-music-files.sh).
+// - The site holds the game's tune as assets/velmo-theme.mid, and the
+//   synthesizer in music/ (scripts/web-music-files.sh).
 struct BrowserServices {
     WebFileSystem files;
     WebSettings settings;

@@ -16,9 +16,9 @@ var VelmoServices = (function() {
   var kStore = 'files';
   var kWordFile = 'tsuser.txt';
   var kRecordFile = 'kiroku.txt';
-  // The game's own tune, beside the page or among its assets.
+  // The game's own tune, among the site's assets.
   var kTune = 'velmo-theme.mid';
-  var kTunePlaces = [kTune, 'assets/' + kTune];
+  var kTuneUrl = 'assets/' + kTune;  // where the site keeps the game's tune
   // The largest record file a player may load back, as the game reads it.
   var kRecordLimit = 16 * 1024 * 1024;
 
@@ -456,15 +456,13 @@ var VelmoServices = (function() {
   return {
     // Called before the game starts: the tune and the list of stored files.
     preload: async function() {
-      for (var i = 0; i < kTunePlaces.length && !siteFiles.has(kTune); ++i) {
-        try {
-          var response = await fetch(kTunePlaces[i]);
-          if (response.ok) {
-            siteFiles.set(kTune, new Uint8Array(await response.arrayBuffer()));
-          }
-        } catch (e) {
-          // Not there: without a tune the game plays in silence.
+      try {
+        var response = await fetch(kTuneUrl);
+        if (response.ok) {
+          siteFiles.set(kTune, new Uint8Array(await response.arrayBuffer()));
         }
+      } catch (e) {
+        // Not there: without a tune the game plays in silence.
       }
       try {
         (await listStored()).forEach(function(name) {

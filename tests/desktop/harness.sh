@@ -9,6 +9,7 @@
 # Exit status 77 means "skipped" (CTest SKIP_RETURN_CODE).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/inputmethod.sh"
 
 readonly harnessDir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -20,49 +21,10 @@ harness_init() {
 
     harness_make_tmp xvfb
 
-    export HOME="$harnessTmp/home"
-    export XDG_CONFIG_HOME="$HOME/.config"
-    export XDG_DATA_HOME="$HOME/.local/share"
-    export XDG_CACHE_HOME="$HOME/.cache"
-    export XDG_RUNTIME_DIR="$harnessTmp/runtime"
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-    chmod 0700 "$XDG_RUNTIME_DIR"
+    harness_private_home
     workDir="$harnessTmp/work"
     mkdir -p "$workDir"
-
-    export LANG=C.UTF-8
-    unset LC_ALL LANGUAGE WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS \
-        AT_SPI_BUS_ADDRESS QT_IM_MODULE XMODIFIERS GTK_IM_MODULE QT_ACCESSIBILITY \
-        QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
-        QT_AUTO_SCREEN_SCALE_FACTOR QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
     export QT_QPA_PLATFORM=xcb
-}
-
-# A private session bus that activates nothing by itself: every service on
-# it is started, recorded and stopped by this harness.
-harness_start_bus() {
-    local config="$harnessTmp/session-bus.conf" pid
-    cat >"$config" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
-    dbus-daemon --config-file="$config" --nofork --nopidfile --print-address=3 \
-        3>"$harnessTmp/bus-address" >"$harnessTmp/dbus.log" 2>&1 &
-    pid=$!
-    wait_for_file "$harnessTmp/bus-address" 10 || fail "the session bus did not start"
-    harness_track "$pid" "dbus-daemon"
-    DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$harnessTmp/bus-address")"
-    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # The accessibility bus, through which the tests read the game's labels.

@@ -25,7 +25,40 @@ FluidMidiDevice::FluidMidiDevice(FluidMidiOptions options)
     }
 }
 
-FluidMidiDevice::~FluidMidiDevice() = default;
+FluidMidiDevice::~FluidMidiDevice() {
+    settle();
+}
+
+void FluidMidiDevice::settle() const {
+    if (preparer_.joinable()) {
+        preparer_.join();
+    }
+}
+
+void FluidMidiDevice::prepare(std::string_view path) {
+    if (preparer_.joinable() || engineStarted_) {
+        return;
+    }
+    preparer_ = std::thread([this, file = std::string(path)] { prepareSong(file); });
+}
+
+void FluidMidiDevice::prepareSong(const std::string& path) {
+    // At the usual priority: the first level's start waits for this set-up
+    // if it comes first, and the synthesis itself runs at a low one.
+    MidiFileRead file = readMidiFile(path, options_.maxFileBytes);
+    if (file.error != mcierror::kNone) {
+        return;
+    }
+    const std::optional<StandardMidiFile> midi = StandardMidiFile::parse(file.bytes);
+    if (!midi) {
+        return;
+    }
+    startEngine();
+    if (engine_) {
+        engine_->prepare(std::move(file.bytes), midi->endTick(),
+                         std::chrono::microseconds(midi->durationMicros()));
+    }
+}
 
 unsigned FluidMidiDevice::sendString(std::string_view command, char* reply,
                                      std::size_t replyCapacity) {
@@ -33,6 +66,7 @@ unsigned FluidMidiDevice::sendString(std::string_view command, char* reply,
 }
 
 unsigned FluidMidiDevice::open(const MciCommand& command, std::unique_ptr<SongPlayback>& playback) {
+    settle();
     MidiFileRead file = readMidiFile(command.path, options_.maxFileBytes);
     if (file.error != mcierror::kNone) {
         return file.error;
@@ -80,14 +114,17 @@ void FluidMidiDevice::startEngine() {
 }
 
 bool FluidMidiDevice::render(float* out, std::size_t frames) {
+    settle();
     return engine_ != nullptr && engine_->render(out, frames);
 }
 
 bool FluidMidiDevice::missingSoundfont() const {
+    settle();
     return engineStarted_ && (noSoundfont_ || (engine_ != nullptr && !engine_->hasSoundfont()));
 }
 
 FluidMidiDevice::Sound FluidMidiDevice::sound() const {
+    settle();
     if (!engineStarted_) {
         return Sound::NotStarted;
     }

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <thread>
 
 #include "mididevice/MciSequencer.h"
 #include "mididevice/fluidsynth/FluidMidiOptions.h"
@@ -38,6 +40,12 @@ class FluidMidiDevice final : public MciInterface {
     unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
     // True once the first open found none of the soundfonts it looks for.
     bool missingSoundfont() const override;
+    // Once, before the first open: on a thread of its own, reads the file,
+    // sets up the synthesizer and the sound output, and starts synthesizing
+    // the song into memory at low priority, so that a later open of the
+    // same file starts from what is rendered. The first command that needs
+    // the synthesizer waits for that set-up (not for the synthesis).
+    void prepare(std::string_view path) override;
 
     // With startAudioDriver false: synthesizes `frames` stereo frames at
     // kSampleRate, interleaved left and right, into `out` (2 * frames
@@ -59,12 +67,18 @@ class FluidMidiDevice final : public MciInterface {
   private:
     unsigned open(const MciCommand& command, std::unique_ptr<SongPlayback>& playback);
     void startEngine();
+    void prepareSong(const std::string& path);
+    // Waits for the preparing thread, if any, to finish its set-up.
+    void settle() const;
 
     FluidMidiOptions options_;
     bool engineStarted_ = false;
     bool noSoundfont_ = false;             // the first open found no soundfont file
     std::unique_ptr<SynthEngine> engine_;  // null while not started, and when silent
     MciSequencer sequencer_;               // its song destroyed before the engine
+    // Sets up the engine ahead (prepare()); every member above is touched
+    // by one thread at a time: this one until it is joined.
+    mutable std::thread preparer_;
 };
 
 }  // namespace velmo::mididevice::fluidsynth

@@ -57,6 +57,7 @@ void FluidPlayback::dropPlayer() {
         fluid_synth_all_sounds_off(engine_.synth(), -1);
     }
     running_ = false;
+    engine_.liveSongRuns(false);
 }
 
 void FluidPlayback::start() {
@@ -65,6 +66,7 @@ void FluidPlayback::start() {
         running_ = fluid_player_play(player_) == FLUID_OK;
         if (running_) {
             onClock_.start();
+            engine_.liveSongRuns(true);
         }
     }
 }
@@ -75,6 +77,7 @@ void FluidPlayback::halt() {
         fluid_player_stop(player_);
         fluid_synth_all_sounds_off(engine_.synth(), -1);
         running_ = false;
+        engine_.liveSongRuns(false);
     }
     onClock_.halt();
 }

@@ -114,7 +114,8 @@ std::unique_ptr<FluidSynthEngine> FluidSynthEngine::create(const Config& config)
             engine->pulse_ = PulseOutput::open(
                 "Velmo", kSampleRate, static_cast<std::size_t>(config.bufferFrames),
                 [raw = engine.get()](float* out, std::size_t frames) {
-                    raw->renderInterleaved(out, frames);
+                    const std::lock_guard lock(raw->mutex_);
+                    return raw->audible() && raw->produce(out, frames);
                 });
             if (engine->pulse_ != nullptr) {
                 break;
@@ -217,6 +218,24 @@ std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int
         stopRenderer();
         return FluidPlayback::create(*this, std::move(bytes), endTick, duration, std::move(clock));
     }
+    std::shared_ptr<RenderedSong> song = renderedSong(std::move(bytes), endTick, duration);
+    if (song == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<RenderedPlayback>(*this, std::move(song), duration, std::move(clock));
+}
+
+void FluidSynthEngine::prepare(std::string bytes, std::int64_t endTick,
+                               std::chrono::microseconds duration) {
+    // A longer song is synthesized as it plays: nothing to do ahead.
+    if (duration <= longestRendered_) {
+        renderedSong(std::move(bytes), endTick, duration);
+    }
+}
+
+std::shared_ptr<RenderedSong> FluidSynthEngine::renderedSong(std::string bytes,
+                                                             std::int64_t endTick,
+                                                             std::chrono::microseconds duration) {
     std::shared_ptr<RenderedSong> song;
     fluid_synth_t* synth = nullptr;
     bool fresh = false;
@@ -241,7 +260,28 @@ std::unique_ptr<SongPlayback> FluidSynthEngine::play(std::string bytes, std::int
         stopRenderer();
         renderer_ = std::thread([this, song, synth] { renderAhead(song, synth); });
     }
-    return std::make_unique<RenderedPlayback>(*this, std::move(song), duration, std::move(clock));
+    return song;
+}
+
+void FluidSynthEngine::wakeOutput() {
+    if (pulse_ != nullptr) {
+        pulse_->wake();
+    }
+}
+
+void FluidSynthEngine::liveSongRuns(bool running) {
+    liveSongRuns_ = running;
+    if (running) {
+        wakeOutput();
+    }
+}
+
+bool FluidSynthEngine::audible() const {
+    if (heard_ != nullptr) {
+        return heard_->running();
+    }
+    // A song synthesized as it plays has the synthesizer alone.
+    return liveSongRuns_ && rendered_ == nullptr && synth_ != nullptr;
 }
 
 void FluidSynthEngine::stopRenderer() {

@@ -21,7 +21,7 @@ namespace velmo::mididevice::fluidsynth {
 //
 // A song no longer than the configuration's `longestRendered` is
 // synthesized once into memory (RenderedSong.h) on a low-priority thread,
-// from the moment it is opened, and heard from there; a reopened song of
+// from the moment it is prepared or opened, and heard from there; a reopened song of
 // the same bytes is not synthesized again. Once the whole song is in memory
 // the synthesizer and its soundfont are released (they come back, the
 // soundfont loaded again, when another song is opened). Longer songs play on
@@ -59,6 +59,14 @@ class FluidSynthEngine final : public SynthEngine {
     std::unique_ptr<SongPlayback> play(std::string bytes, std::int64_t endTick,
                                        std::chrono::microseconds duration,
                                        ClockPlayback::Clock clock) override;
+    void prepare(std::string bytes, std::int64_t endTick,
+                 std::chrono::microseconds duration) override;
+    // Something may be heard from now on: wakes an output that sleeps while
+    // nothing is heard.
+    void wakeOutput();
+    // With the mutex held: whether a song synthesized as it plays runs (the
+    // output hears the synthesizer only then).
+    void liveSongRuns(bool running);
 
   private:
     FluidSynthEngine() = default;
@@ -67,6 +75,13 @@ class FluidSynthEngine final : public SynthEngine {
     bool renderInterleaved(float* out, std::size_t frames);
     // With the mutex held: the next interleaved stereo frames of the output.
     bool produce(float* out, std::size_t frames);
+    // With the mutex held: whether the output would hear anything now.
+    bool audible() const;
+    // The song of `bytes` in memory, rendered or being rendered on the
+    // rendering thread (started for it if it is new); nullptr when the
+    // synthesizer cannot be made.
+    std::shared_ptr<RenderedSong> renderedSong(std::string bytes, std::int64_t endTick,
+                                               std::chrono::microseconds duration);
     // With the mutex held: makes the synthesizer again if it was released.
     bool ensureSynth();
     // The rendering thread: synthesizes `song` into memory with `synth`,
@@ -84,6 +99,7 @@ class FluidSynthEngine final : public SynthEngine {
     std::chrono::seconds longestRendered_{0};
     std::shared_ptr<RenderedSong> rendered_;  // the song last rendered ahead
     RenderedPlayback* heard_ = nullptr;
+    bool liveSongRuns_ = false;
     std::vector<float> scratch_;  // FluidSynth's drivers take separate channels
     std::thread renderer_;
 };

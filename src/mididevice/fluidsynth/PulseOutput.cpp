@@ -48,8 +48,17 @@ PulseOutput::PulseOutput(pa_simple* stream, std::size_t blockFrames, Render rend
 
 PulseOutput::~PulseOutput() {
     stopping_ = true;
+    wake();
     thread_.join();
     pa_simple_free(stream_);
+}
+
+void PulseOutput::wake() {
+    {
+        const std::lock_guard lock(idleMutex_);
+        woken_ = true;
+    }
+    idle_.notify_one();
 }
 
 void PulseOutput::run() {
@@ -57,7 +66,13 @@ void PulseOutput::run() {
     std::vector<std::int16_t> samples(block.size());
     int error = 0;
     while (!stopping_) {
-        render_(block.data(), blockFrames_);
+        if (!render_(block.data(), blockFrames_)) {
+            // A wake() since the render is not lost: it left woken_ set.
+            std::unique_lock lock(idleMutex_);
+            idle_.wait(lock, [this] { return woken_ || stopping_; });
+            woken_ = false;
+            continue;
+        }
         // 16-bit samples, the sound server's own format: it converts
         // floating-point ones on every pass of its mixer.
         for (std::size_t i = 0; i < block.size(); ++i) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 struct pa_simple;
@@ -17,16 +19,24 @@ namespace velmo::mididevice::fluidsynth {
 // block behind and both sides wake about once a block. (Through
 // FluidSynth's own PulseAudio driver the client's threads woke 90 to 150
 // times a second for the same song, and the server used half as much again.)
+//
+// While there is nothing to hear (the title and results screens, and the
+// time before the first level) the thread writes nothing and sleeps until
+// wake(): the stream runs dry, and the server stops asking for sound.
 class PulseOutput {
   public:
-    // Fills `frames` interleaved stereo frames (left, right) at `out`.
-    using Render = std::function<void(float* out, std::size_t frames)>;
+    // Fills `frames` interleaved stereo frames (left, right) at `out`, or
+    // returns false, leaving `out` alone, when there is nothing to hear.
+    using Render = std::function<bool(float* out, std::size_t frames)>;
 
     // nullptr when no server takes the stream. `blockFrames` is the block
     // rendered at a time; the server holds up to four blocks ahead, so a
     // change of the music is heard that much later.
     static std::unique_ptr<PulseOutput> open(const char* applicationName, double sampleRate,
                                              std::size_t blockFrames, Render render);
+
+    // Something may be heard again: a thread that sleeps renders again.
+    void wake();
 
     // Stops the thread after its block (at most one block's time) and
     // closes the stream.
@@ -42,6 +52,9 @@ class PulseOutput {
     std::size_t blockFrames_;
     Render render_;
     std::atomic<bool> stopping_{false};
+    std::mutex idleMutex_;
+    std::condition_variable idle_;
+    bool woken_ = false;  // under idleMutex_
     std::thread thread_;
 };
 

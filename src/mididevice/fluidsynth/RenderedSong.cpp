@@ -147,6 +147,7 @@ void RenderedPlayback::start() {
     if (!running_) {
         running_ = true;
         onClock_.start();
+        engine_.wakeOutput();
     }
 }
 

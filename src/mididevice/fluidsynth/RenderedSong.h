@@ -94,6 +94,8 @@ class RenderedPlayback final : public SongPlayback {
     void rewind() override;
     bool finished() override;
 
+    // With the engine's mutex held: whether it plays (not halted).
+    bool running() const { return running_; }
     // With the engine's mutex held: the next `frames` interleaved stereo
     // frames heard, silence while halted. Moves the position on.
     void produce(fluid_synth_t* synth, float* out, std::size_t frames);

@@ -706,7 +706,9 @@
       enter();
     });
     element.addEventListener('input', (event) => {
-      if (composing || event.isComposing) {
+      // Firefox follows compositionend with an input event of the
+      // composition's text, already taken there.
+      if (composing || event.isComposing || event.inputType === 'insertCompositionText') {
         return;
       }
       if (event.inputType === 'insertText' && /^[\x21-\x7e]+$/.test(event.data || '')) {
@@ -1001,6 +1003,14 @@
         || event.key === 'Alt') {
       // Alt alone opens no browser menu either.
       event.preventDefault();
+    }
+    const wordFile = surfaces.get(mainView).menus.find((item) => item
+      && item.name === kWordFileCommand);
+    if (view === mainView && wordFile && shift === 2 && wordFile.shortcut === 'Ctrl+' + letter) {
+      // The word file's shortcut opens the chooser from this key, as its
+      // menu item does; given to the game, the load would find no file.
+      activate(mainView, wordFile);
+      return;
     }
     if (call('velmoWebKeyDown', ['number', 'number', 'number', 'number'],
       [view, event.keyCode, shift], false)) {

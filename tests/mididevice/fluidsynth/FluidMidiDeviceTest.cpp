@@ -127,6 +127,26 @@ class DeviceTest : public testing::Test {
         return run;
     }
 
+    // Renders 10 ms blocks while the song reads "playing": the sound heard.
+    std::vector<float> playOut() {
+        std::vector<float> sound;
+        std::vector<float> block(kBlockFrames * 2);
+        while (mode() == "playing") {
+            EXPECT_TRUE(device_->render(block.data(), kBlockFrames));
+            sound.insert(sound.end(), block.begin(), block.end());
+        }
+        return sound;
+    }
+
+    // The sound of `song` opened and played out on a new rendering device,
+    // which stays open.
+    std::vector<float> playedOnANewDevice(const std::filesystem::path& song) {
+        makeRenderedDevice();
+        EXPECT_EQ(send(openCommand(song)), 0u);
+        EXPECT_EQ(send("Play Midi"), 0u);
+        return playOut();
+    }
+
     // Renders `seconds` of sound and returns its peak.
     float renderFor(double seconds) {
         float peak = 0;
@@ -207,19 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 // very sound of the first play, frame for frame.
 TEST_F(DeviceTest, ARenderedSongSoundsTheSameOnEveryLoopAndAfterAPause) {
     const auto song = folder_.write("theme.mid", testSong(true));
-    makeRenderedDevice();
-    const auto playOut = [this] {
-        std::vector<float> sound;
-        std::vector<float> block(kBlockFrames * 2);
-        while (mode() == "playing") {
-            EXPECT_TRUE(device().render(block.data(), kBlockFrames));
-            sound.insert(sound.end(), block.begin(), block.end());
-        }
-        return sound;
-    };
-    ASSERT_EQ(send(openCommand(song)), 0u);
-    ASSERT_EQ(send("Play Midi"), 0u);
-    const std::vector<float> first = playOut();
+    const std::vector<float> first = playedOnANewDevice(song);
     ASSERT_FALSE(first.empty());
 
     ASSERT_EQ(send("Seek Midi to Start"), 0u);
@@ -253,6 +261,65 @@ TEST_F(DeviceTest, ARenderedSongSoundsTheSameOnEveryLoopAndAfterAPause) {
     EXPECT_GT(*std::max_element(first.begin(), first.end()), kAudible);
 }
 
+// Two seconds of one organ note at 60 bpm.
+std::string twoSecondSong() {
+    TrackBuilder track;
+    track.tempo(0, 1000000).program(0, 0, 16).noteOn(0, 60).noteOff(960, 60).endOfTrack(0);
+    return smf(0, 480, {track.chunk()});
+}
+
+// The song got ready before the first open (as the game does once its title
+// shows): the synthesizer is set up ahead, and the song opened later sounds
+// exactly as on a device that was not prepared, on every loop. A file
+// prepared in vain changes nothing for the song opened: an unreadable one
+// sets nothing up, and after a different song the one opened plays as long
+// (its start may carry the other's reverb, as on any synthesizer).
+TEST_F(DeviceTest, APreparedSongSoundsAsOneOpenedStraightAway) {
+    const auto song = folder_.write("theme.mid", testSong(true));
+    const std::vector<float> unprepared = playedOnANewDevice(song);
+    ASSERT_FALSE(unprepared.empty());
+
+    struct Prepared {
+        const char* label;
+        std::filesystem::path path;
+        // Before the first open; none: opened while the set-up may still run.
+        std::optional<FluidMidiDevice::Sound> ready;
+        bool exact;  // frame for frame the unprepared sound
+    };
+    for (const Prepared& prepared :
+         {Prepared{"the same file", song, FluidMidiDevice::Sound::Synthesized, true},
+          Prepared{"the same file, opened at once", song, std::nullopt, true},
+          Prepared{"another song", folder_.write("other.mid", twoSecondSong()),
+                   FluidMidiDevice::Sound::Synthesized, false},
+          Prepared{"not a MIDI file", folder_.write("text.mid", "not music\n"),
+                   FluidMidiDevice::Sound::NotStarted, true}}) {
+        SCOPED_TRACE(prepared.label);
+        makeRenderedDevice();
+        device().prepare(prepared.path.string());
+        device().prepare(song.string());  // only the first is taken
+        if (prepared.ready) {
+            const FluidMidiDevice::Sound ready = device().sound();
+            if (ready == FluidMidiDevice::Sound::Silent) {
+                GTEST_SKIP() << kNoSoundfont;
+            }
+            EXPECT_EQ(ready, *prepared.ready);
+            EXPECT_EQ(mode(), std::nullopt);  // nothing is open
+        }
+        ASSERT_EQ(send(openCommand(song)), 0u);
+        EXPECT_EQ(mode(), "stopped");
+        for (int loop = 0; loop < 2; ++loop) {
+            ASSERT_EQ(send("Seek Midi to Start"), 0u);
+            ASSERT_EQ(send("Play Midi"), 0u);
+            const std::vector<float> heardNow = playOut();
+            if (prepared.exact) {
+                EXPECT_EQ(heardNow, unprepared) << "loop " << loop;
+            } else {
+                EXPECT_EQ(heardNow.size(), unprepared.size()) << "loop " << loop;
+            }
+        }
+    }
+}
+
 // A machine too busy to render in time: the song still ends, and so loops,
 // when its time has passed on the clock; rendered in time, it ends at its
 // last event as before.
@@ -280,13 +347,6 @@ TEST_F(DeviceTest, ASongRenderedLateStillEndsOnTheClock) {
     ASSERT_EQ(send("Seek Midi to Start"), 0u);
     ASSERT_EQ(send("Play Midi"), 0u);
     expectEndedOnTime(renderWhilePlaying(3.0), kSongSeconds);
-}
-
-// Two seconds of one organ note at 60 bpm.
-std::string twoSecondSong() {
-    TrackBuilder track;
-    track.tempo(0, 1000000).program(0, 0, 16).noteOn(0, 60).noteOff(960, 60).endOfTrack(0);
-    return smf(0, 480, {track.chunk()});
 }
 
 // Once a song is in memory the synthesizer and its soundfont are let go; a

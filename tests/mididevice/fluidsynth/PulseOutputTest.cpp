@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,14 +90,24 @@ struct Calls {
     std::chrono::steady_clock::time_point last;
 };
 
-TEST(PulseOutputTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
-    if (!pulseInstalled()) {
-        GTEST_SKIP() << "PulseAudio is not installed";
+// Each test with a server of its own, which the outputs it opens reach.
+class PulseOutputOnServerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!pulseInstalled()) {
+            GTEST_SKIP() << "PulseAudio is not installed";
+        }
+        server_.emplace();
+        ASSERT_TRUE(server_->running()) << "the private PulseAudio server did not start";
+        ::setenv("PULSE_SERVER", ("unix:" + server_->socket().string()).c_str(), 1);
     }
-    const PrivatePulse server;
-    ASSERT_TRUE(server.running()) << "the private PulseAudio server did not start";
-    ::setenv("PULSE_SERVER", ("unix:" + server.socket().string()).c_str(), 1);
+    void TearDown() override { ::unsetenv("PULSE_SERVER"); }
 
+  private:
+    std::optional<PrivatePulse> server_;
+};
+
+TEST_F(PulseOutputOnServerTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
     Calls calls;
     auto output =
         PulseOutput::open("velmo-test", kRate, kBlock, [&calls](float* out, std::size_t frames) {
@@ -109,6 +120,7 @@ TEST(PulseOutputTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
             calls.last = now;
             calls.frames.push_back(frames);
             calls.changed.notify_all();
+            return true;
         });
     ASSERT_NE(output, nullptr);
     // Four blocks fill the server's buffer at once; every later block waits
@@ -132,13 +144,52 @@ TEST(PulseOutputTest, RendersWholeBlocksAtThePaceOfTheSoundAndStops) {
     const auto played = std::chrono::duration<double>(calls.last - calls.first).count();
     const double beyondBuffer = static_cast<double>((rendered - 8) * kBlock) / kRate;
     EXPECT_GT(played, beyondBuffer * 0.5) << rendered << " blocks in " << played << " s";
-    ::unsetenv("PULSE_SERVER");
+}
+
+// While nothing is heard the output asks once and then sleeps, instead of
+// writing silence at the pace of the sound; wake() has it render again.
+TEST_F(PulseOutputOnServerTest, SleepsWhileNothingIsHeardUntilWoken) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool heard = true;
+    std::size_t audible = 0;
+    std::size_t quiet = 0;
+    auto output =
+        PulseOutput::open("velmo-test", kRate, kBlock, [&](float* out, std::size_t frames) {
+            const std::lock_guard lock(mutex);
+            heard ? ++audible : ++quiet;
+            changed.notify_all();
+            if (heard) {
+                std::fill(out, out + frames * 2, 0.25F);
+            }
+            return heard;
+        });
+    ASSERT_NE(output, nullptr);
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 30s, [&] { return audible >= 6; }));
+    heard = false;
+    ASSERT_TRUE(changed.wait_for(lock, 30s, [&] { return quiet >= 1; }));
+    // Asleep: no second call, however long one waits (a busy machine only
+    // makes a wrong second call less likely to be seen, never a right
+    // output fail).
+    EXPECT_FALSE(changed.wait_for(lock, 300ms, [&] { return quiet > 1; }));
+    EXPECT_EQ(quiet, 1u);
+
+    heard = true;
+    const std::size_t before = audible;
+    lock.unlock();
+    output->wake();
+    lock.lock();
+    EXPECT_TRUE(changed.wait_for(lock, 30s, [&] { return audible >= before + 6; }));
+    lock.unlock();
+    output.reset();
 }
 
 TEST(PulseOutputTest, DoesNotOpenWithoutAServer) {
     const test::TempFolder folder;
     ::setenv("PULSE_SERVER", ("unix:" + (folder.path() / "none").string()).c_str(), 1);
-    const auto output = PulseOutput::open("velmo-test", kRate, kBlock, [](float*, std::size_t) {});
+    const auto output =
+        PulseOutput::open("velmo-test", kRate, kBlock, [](float*, std::size_t) { return true; });
     EXPECT_EQ(output, nullptr);
     ::unsetenv("PULSE_SERVER");
 }

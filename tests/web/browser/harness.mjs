@@ -86,12 +86,13 @@ export async function waitFor(condition, what, timeoutMs = 30000, stepMs = 20) {
   }
 }
 
-// Starts headless Chromium with a new profile. Returns the playwright
-// browser, its default context, the process id and stop().
-export async function launchChromium(extraArgs = []) {
+// Starts Chromium with a new profile, headless unless `headless` is false
+// (then in a window on the X server that DISPLAY names). Returns the
+// playwright browser, its default context, the process id and stop().
+export async function launchChromium(extraArgs = [], {headless = true} = {}) {
   const profile = await fs.mkdtemp(path.join(os.tmpdir(), 'velmo-chromium-'));
   const child = spawn(process.env.VELMO_CHROMIUM || 'chromium', [
-    '--headless=new',
+    ...(headless ? ['--headless=new'] : []),
     '--no-sandbox',
     '--no-first-run',
     '--no-default-browser-check',
@@ -230,19 +231,20 @@ export async function fillStorage(context, page, origin, quotaSize = 256 * 1024)
   };
 }
 
-// One Chromium for a test file, and the folder that the environment
-// variable `variable` names served on 127.0.0.1: started before the file's
-// tests, stopped after them. `chrome`, `site` and `folder` are set once
+// One Chromium for a test file (launched with `launchOptions`, as
+// launchChromium takes them), and the folder that the environment variable
+// `variable` names served on 127.0.0.1: started before the file's tests,
+// stopped after them. `chrome`, `site` and `folder` are set once
 // started; withOwnSite(body, contextOptions) runs body(site, context) with
 // the folder served on an origin of its own, in a browser context of its
 // own, so that its storage starts empty and its quota counts from its first
 // write.
-export function chromiumSuite(variable) {
+export function chromiumSuite(variable, launchOptions = {}) {
   const suite = {folder: process.env[variable], chrome: null, site: null};
   before(async () => {
     assert.ok(suite.folder, `${variable} names the built folder`);
     suite.site = await serve(suite.folder);
-    suite.chrome = await launchChromium();
+    suite.chrome = await launchChromium([], launchOptions);
   });
   after(async () => {
     await suite.chrome?.stop();
