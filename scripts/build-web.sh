@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser edition of Velmo into one folder of static files,
 # OUTPUT_FOLDER (default build-web/site/): the page (index.html, velmo.css,
-# velmo-page.js), the game (velmo.js, velmo.wasm), its images and tune in
+# velmo-page.js and its painter velmo-paint.js), the game (velmo.js, velmo.wasm), its images and tune in
 # assets/, the synthesizer and its soundfont in music/, the manual
 # (manual.html), the web app manifest and the service worker that keeps it
 # all for offline play. Prints each file's size and
@@ -33,7 +33,7 @@ cmake --build "$build" --target velmo --parallel "$jobs"
 rm -rf "$site"
 mkdir -p "$site/assets/icons"
 page="$root/src/web/page"
-for name in index.html velmo.css velmo-page.js velmo.webmanifest manual.css; do
+for name in index.html velmo.css velmo-page.js velmo-paint.js velmo.webmanifest manual.css; do
     cp "$page/$name" "$site/$name"
 done
 cp "$build/velmo.js" "$build/velmo.wasm" "$site/"

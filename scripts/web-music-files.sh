@@ -18,6 +18,8 @@ fi
 
 mkdir -p "$site/music"
 cp "$synth/dist/js-synthesizer.min.js" "$synth/dist/js-synthesizer.worklet.min.js" "$site/music/"
+# Ours: lets only changes of the synthesizer's status reach the page.
+cp "$root/src/web/page/synth-status.worklet.js" "$site/music/"
 cp "$synth/externals/libfluidsynth-2.4.6.js" "$site/music/libfluidsynth.js"
 cp "$soundfont" "$site/music/TimGM6mb.sf2"
 cp "$synth/LICENSE" "$site/music/LICENSE.js-synthesizer.txt"

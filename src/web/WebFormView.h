@@ -12,11 +12,12 @@
 
 namespace velmo::web {
 
-// Shows one window model on the page: its elements as positioned DOM
-// elements (labels as text, so screen readers read them; the input box a
-// real <input>; the button a <button>; pictures <img>), its menu bar as DOM
-// menus. Property writes are gathered and applied once per animation frame
-// by draw(); a text box's text is applied at once. The page reports the
+// Shows one window model on the page: its labels and pictures painted on
+// the surface's canvas (with an accessible DOM mirror of the labels, which
+// screen readers read), the input box a real <input>, the button a
+// <button>, its menu bar as DOM menus. Property writes are gathered and
+// applied once per animation frame by draw(); a text box's text is applied
+// at once. The page reports the
 // player's clicks, committed text, keys and menu choices back through the
 // exported functions of PageEvents.cpp, which call the members below with
 // this view's handle.

@@ -297,6 +297,7 @@ var VelmoServices = (function() {
     if (typeof JSSynth === 'undefined') {
       await loadScript(kMusicFolder + 'js-synthesizer.min.js');
     }
+    await context.audioWorklet.addModule(kMusicFolder + 'synth-status.worklet.js');
     await context.audioWorklet.addModule(kMusicFolder + 'libfluidsynth.js');
     await context.audioWorklet.addModule(kMusicFolder + 'js-synthesizer.worklet.min.js');
     var synth = new JSSynth.AudioWorkletNodeSynthesizer();

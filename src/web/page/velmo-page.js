@@ -52,35 +52,69 @@
 
   // --- Scaling: the design's pixels, scaled as one to fit the window ---
 
+  // The play surface's canvas has one pixel per device pixel: `k` device
+  // pixels to a design pixel. The DOM layer above it (the input box, the
+  // button and the labels' accessible mirror) is scaled by a transform.
   function fitStage() {
     const surface = surfaces.get(mainView);
     if (!surface) {
       return;
     }
-    const frame = document.getElementById('stage-frame');
-    const box = document.getElementById('stage-box');
-    const room = frame.getBoundingClientRect();
+    const room = document.getElementById('stage-frame').getBoundingClientRect();
     scale = Math.max(0.1, Math.min(room.width / surface.width, room.height / surface.height));
-    box.style.width = surface.width * scale + 'px';
-    box.style.height = surface.height * scale + 'px';
+    for (const each of surfaces.values()) {
+      fitSurface(each);
+    }
+    // The surface, centred in the room, starts on a whole device pixel, so
+    // that the canvas's pixels are the screen's.
+    const ratio = window.devicePixelRatio || 1;
+    const style = surface.box.style;
+    style.left = '0px';
+    style.top = '0px';
+    const at = surface.box.getBoundingClientRect();
+    const snap = (value) => (Math.round(value * ratio) - value * ratio) / ratio;
+    style.left = snap(at.left) + 'px';
+    style.top = snap(at.top) + 'px';
+  }
+
+  function fitSurface(surface) {
+    const ratio = window.devicePixelRatio || 1;
+    const pixelWidth = Math.max(1, Math.round(surface.width * scale * ratio));
+    const pixelHeight = Math.max(1, Math.round(surface.height * scale * ratio));
+    for (const style of [surface.box.style, surface.canvas.style]) {
+      style.width = pixelWidth / ratio + 'px';
+      style.height = pixelHeight / ratio + 'px';
+    }
     surface.client.style.transform = 'scale(' + scale + ')';
-    for (const other of surfaces.values()) {
-      if (other.dialog) {
-        fitDialog(other);
-      }
+    if (surface.pixelWidth !== pixelWidth || surface.pixelHeight !== pixelHeight) {
+      surface.pixelWidth = pixelWidth;
+      surface.pixelHeight = pixelHeight;
+      surface.k = pixelWidth / surface.width;
+      surface.ratio = ratio;
+      painter().postMessage({ op: 'resize', view: surface.view, width: pixelWidth,
+        height: pixelHeight, k: surface.k });
     }
   }
 
-  function fitDialog(surface) {
-    surface.box.style.width = surface.width * scale + 'px';
-    surface.box.style.height = surface.height * scale + 'px';
-    surface.client.style.transform = 'scale(' + scale + ')';
+  // A page zoom or a move to another screen changes the pixel ratio.
+  function watchPixelRatio() {
+    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', () => {
+      fitStage();
+      watchPixelRatio();
+    }, { once: true });
   }
 
   // --- Surfaces and elements ---
 
   function openSurface(view, container, caption, width, height, background, dialog) {
-    const surface = { view, width, height, elements: [], menus: [], dialog, container };
+    const surface = {
+      view, width, height, elements: [], menus: [], dialog, container, k: 1, ratio: 1,
+      pixelWidth: 0, pixelHeight: 0, mirrorPending: false, pointer: '',
+      painted: [],  // the labels, then the pictures, each in the window's order
+      changes: [],  // this frame's changes of painted elements, for the painter
+      captions: [],  // and their new captions: [index, caption, ...]
+    };
     if (dialog) {
       const box = document.createElement('dialog');
       box.id = container;
@@ -120,11 +154,25 @@
     }
     surface.client.style.width = width + 'px';
     surface.client.style.height = height + 'px';
-    surface.client.style.background = background;
+    // The labels and pictures are painted on the canvas under the client's
+    // controls, by the painter; the mirror, above it, gives them to
+    // assistive tools.
+    const canvas = document.createElement('canvas');
+    canvas.className = 'velmo-canvas';
+    canvas.setAttribute('aria-hidden', 'true');
+    surface.box.prepend(canvas);
+    surface.canvas = canvas;
+    const offscreen = canvas.transferControlToOffscreen();
+    painter().postMessage({ op: 'open', view, canvas: offscreen,
+      background: resolveColour(background) }, [offscreen]);
+    watchPointer(surface);
+    surface.mirror = document.createElement('div');
+    surface.mirror.className = 'velmo-mirror';
+    surface.client.prepend(surface.mirror);
     surface.background = background;
     surfaces.set(view, surface);
     if (dialog) {
-      fitDialog(surface);
+      fitSurface(surface);
       surface.root.show();
       surface.root.querySelector('button').focus({ preventScroll: true });
     } else {
@@ -137,6 +185,7 @@
     if (surface && surface.dialog) {
       surface.root.remove();
       surfaces.delete(view);
+      painter().postMessage({ op: 'close', view });
       focusGame();
     }
   }
@@ -145,7 +194,7 @@
     const surface = surfaces.get(view);
     if (surface.background !== background) {
       surface.background = background;
-      surface.client.style.background = background;
+      painter().postMessage({ op: 'background', view, colour: resolveColour(background) });
     }
   }
 
@@ -161,6 +210,7 @@
   function addElement(view, index, look) {
     const surface = surfaces.get(view);
     let element;
+    const painted = look.kind === kKindLabel || look.kind === kKindPicture;
     if (look.kind === kKindTextBox) {
       element = document.createElement('input');
       element.type = 'text';
@@ -175,20 +225,21 @@
       element.type = 'button';
       element.addEventListener('click', () => call('velmoWebClick', [null, 'number', 'number'], [view, index]));
     } else if (look.kind === kKindPicture) {
-      element = document.createElement('img');
-      element.src = 'assets/' + look.image;
-      element.alt = '';
-      element.draggable = false;
+      // Pictures say nothing to a screen reader; their mirror keeps their
+      // name and whether they show.
+      element = document.createElement('div');
+      element.className = 'velmo-mirror-item';
+      element.setAttribute('aria-hidden', 'true');
     } else {
       element = document.createElement('div');
-      element.className = 'velmo-label';
+      element.className = 'velmo-mirror-item';
       if (look.centred) {
         element.classList.add('centred');
       }
       if (look.clickable) {
-        element.classList.add('clickable');
         element.setAttribute('role', 'button');
         element.tabIndex = 0;
+        // A screen reader's activation: the mouse's clicks reach the canvas.
         element.addEventListener('click', () => call('velmoWebClick', [null, 'number', 'number'], [view, index]));
       }
     }
@@ -202,27 +253,54 @@
       style.fontWeight = look.bold ? '700' : '400';
       style.fontStyle = look.italic ? 'italic' : 'normal';
       style.textDecoration = look.underline ? 'underline' : 'none';
-      style.color = look.fore;
+      if (!painted) {
+        style.color = look.fore;
+      }
       if (look.italic && look.kind === kKindLabel) {
         // Room for the slant of the last glyph, which its box leaves out.
         style.paddingRight = '0.2em';
       }
     }
-    if (look.back) {
+    if (look.back && !painted) {
       style.background = look.back;
     }
     if (look.kind === kKindTextBox) {
       style.setProperty('--velmo-disabled-text', look.disabledFore);
     }
-    if (look.pointer) {
-      style.cursor = 'url("assets/' + look.pointer + '") 0 0, pointer';
+    if (look.pointer && !painted) {
+      style.cursor = pointerCss(look.pointer);
     }
     if (look.kind === kKindTextBox || look.kind === kKindButton) {
       style.width = look.width + 'px';
       style.height = look.height + 'px';
     }
-    surface.elements[index] = { element, look, caption: null, shown: {} };
-    surface.client.append(element);
+    const item = { element, look, index, caption: null, shown: {} };
+    if (painted) {
+      item.painted = true;
+      surface.painted.push(item);
+      surface.painted.sort((a, b) => (a.look.kind - b.look.kind) || (a.index - b.index));
+      element.hidden = true;
+      surface.mirror.append(element);
+      painter().postMessage({ op: 'look', view, index, look: {
+        name: look.name, kind: look.kind, font: look.font, bold: look.bold, italic: look.italic,
+        underline: look.underline, centred: look.centred, image: look.image,
+        fore: resolveColour(look.fore), back: look.back ? resolveColour(look.back) : '',
+      } });
+      if (look.kind === kKindPicture) {
+        const image = new Image();
+        image.addEventListener('load', () => createImageBitmap(image).then((bitmap) => {
+          painter().postMessage({ op: 'image', view, index, image: bitmap }, [bitmap]);
+        }));
+        image.src = 'assets/' + look.image;
+      }
+    } else {
+      surface.client.append(element);
+    }
+    surface.elements[index] = item;
+  }
+
+  function pointerCss(pointer) {
+    return 'url("assets/' + pointer + '") 0 0, pointer';
   }
 
   // Caption sizes, measured once per face, size and caption: the width by a
@@ -258,10 +336,14 @@
     return height;
   }
 
-  function measureCaption(view, index, caption, fontPx) {
-    const look = surfaces.get(view).elements[index].look;
-    const font = (look.italic ? 'italic ' : '') + (look.bold ? '700 ' : '400 ') + fontPx + 'px '
+  // The canvas font of a look at a size in pixels.
+  function canvasFont(look, fontPx) {
+    return (look.italic ? 'italic ' : '') + (look.bold ? '700 ' : '400 ') + fontPx + 'px '
       + look.font;
+  }
+
+  function captionSize(look, caption, fontPx) {
+    const font = canvasFont(look, fontPx);
     const key = font + '\n' + caption;
     let size = captionSizes.get(key);
     if (size === undefined) {
@@ -285,26 +367,71 @@
     return size;
   }
 
+  function measureCaption(view, index, caption, fontPx) {
+    return captionSize(surfaces.get(view).elements[index].look, caption, fontPx);
+  }
+
   // One frame's updates of a view's elements: eight integers each (index,
   // left, top, width, height, font size in thousandths of a pixel, flags:
   // 1 visible, 2 enabled, 4 a new caption, and the caption's offset, read
-  // by `captionAt`). Only the properties whose values changed are written,
-  // and an element moves by a transform, which lays nothing out again.
+  // by `captionAt`). The changes of labels and pictures go to the painter
+  // in one message; the DOM is written only where a property changed.
   function updateElements(view, records, captionAt) {
     const surface = surfaces.get(view);
     for (let at = 0; at < records.length; at += 8) {
       const item = surface.elements[records[at]];
       const flags = records[at + 6];
-      updateElement(item, records[at + 1], records[at + 2], records[at + 3], records[at + 4],
-        records[at + 5] / 1000, (flags & 1) !== 0, (flags & 2) !== 0,
+      updateElement(surface, item, records[at + 1], records[at + 2], records[at + 3],
+        records[at + 4], records[at + 5] / 1000, (flags & 1) !== 0, (flags & 2) !== 0,
         (flags & 4) !== 0 ? captionAt(records[at + 7]) : null);
+    }
+    if (surface.changes.length > 0) {
+      // Numbers in one typed array, which the browser copies at once.
+      const numbers = Float64Array.from(surface.changes);
+      painter().postMessage({ op: 'update', view, numbers, captions: surface.captions },
+        [numbers.buffer]);
+      surface.changes = [];
+      surface.captions = [];
     }
   }
 
-  function updateElement(item, left, top, width, height, fontPx, visible, enabled, caption) {
+  function updateElement(surface, item, left, top, width, height, fontPx, visible, enabled,
+    caption) {
     const element = item.element;
-    const style = element.style;
     const last = item.shown;
+    if (item.painted) {
+      // A label or a picture: painted, and mirrored for assistive tools.
+      const moved = last.left !== left || last.top !== top || last.width !== width
+        || last.height !== height;
+      const newCaption = caption !== null && caption !== item.caption;
+      const changed = last.visible !== visible || last.fontPx !== fontPx
+        || last.enabled !== enabled || newCaption;
+      if (!moved && !changed) {
+        return;
+      }
+      if (newCaption || last.fontPx !== fontPx) {
+        const text = newCaption ? caption : item.caption;
+        item.captionSize = item.look.kind === kKindLabel && text
+          ? captionSize(item.look, text, fontPx) : [0, 0];
+      }
+      Object.assign(last, { left, top, width, height, fontPx, visible, enabled });
+      if (newCaption) {
+        item.caption = caption;
+      }
+      surface.changes.push(item.index, left, top, width, height, fontPx, visible ? 1 : 0,
+        item.captionSize[0], item.captionSize[1]);
+      if (newCaption) {
+        surface.captions.push(item.index, caption);
+      }
+      if (changed) {
+        updateMirror(item);
+      } else {
+        item.mirrorStale = true;
+        scheduleMirror(surface);
+      }
+      return;
+    }
+    const style = element.style;
     if (last.left !== left || last.top !== top) {
       last.left = left;
       last.top = top;
@@ -314,28 +441,11 @@
       last.visible = visible;
       element.hidden = !visible;
     }
-    if (item.look.kind === kKindLabel) {
-      if (last.width !== width) {
-        last.width = width;
-        style.width = width + 'px';
-      }
-      if (last.height !== height) {
-        last.height = height;
-        style.height = height + 'px';
-      }
-      if (last.fontPx !== fontPx) {
-        last.fontPx = fontPx;
-        style.fontSize = fontPx + 'px';
-      }
+    if (caption !== null && item.look.kind === kKindButton && item.caption !== caption) {
+      item.caption = caption;
+      element.textContent = caption;
     }
-    if (caption !== null && (item.look.kind === kKindLabel || item.look.kind === kKindButton)) {
-      if (item.caption !== caption) {
-        item.caption = caption;
-        element.textContent = caption;
-      }
-    }
-    if ((item.look.kind === kKindTextBox || item.look.kind === kKindButton)
-        && last.enabled !== enabled) {
+    if (last.enabled !== enabled) {
       last.enabled = enabled;
       const wasFocused = document.activeElement === element;
       element.disabled = !enabled;
@@ -343,6 +453,141 @@
         focusGame();
       }
     }
+  }
+
+  // --- The accessible mirror of the painted elements ---
+
+  // Each label has an element of the same caption, in the same order,
+  // shown and hidden with it, in its face and place, its text transparent
+  // over the canvas: what a screen reader reads and points at. It follows
+  // a caption, a font or a visibility at once; a move alone only a while
+  // later, a few times a second, so that the labels' moves cost the page
+  // no style or layout in a frame.
+  const kMirrorDelayMs = 250;
+
+  function updateMirror(item) {
+    item.mirrorStale = false;
+    const element = item.element;
+    const style = element.style;
+    const last = item.shown;
+    const mirrored = item.mirrored || (item.mirrored = {});
+    if (mirrored.left !== last.left || mirrored.top !== last.top) {
+      mirrored.left = last.left;
+      mirrored.top = last.top;
+      style.transform = 'translate(' + last.left + 'px,' + last.top + 'px)';
+    }
+    if (mirrored.width !== last.width || mirrored.height !== last.height) {
+      mirrored.width = last.width;
+      mirrored.height = last.height;
+      style.width = last.width + 'px';
+      style.height = last.height + 'px';
+    }
+    if (element.hidden === last.visible) {
+      element.hidden = !last.visible;
+    }
+    if (item.look.kind !== kKindLabel) {
+      return;
+    }
+    if (mirrored.fontPx !== last.fontPx) {
+      mirrored.fontPx = last.fontPx;
+      style.fontSize = last.fontPx + 'px';
+    }
+    if (mirrored.caption !== item.caption) {
+      mirrored.caption = item.caption;
+      element.textContent = item.caption;
+    }
+    if (mirrored.enabled !== last.enabled) {
+      mirrored.enabled = last.enabled;
+      element.setAttribute('aria-disabled', last.enabled ? 'false' : 'true');
+    }
+  }
+
+  function scheduleMirror(surface) {
+    if (!surface.mirrorPending) {
+      surface.mirrorPending = true;
+      setTimeout(() => {
+        surface.mirrorPending = false;
+        for (const item of surface.elements) {
+          if (item && item.mirrorStale) {
+            updateMirror(item);
+          }
+        }
+      }, kMirrorDelayMs);
+    }
+  }
+
+  // --- The painter: a worker that paints the canvases (velmo-paint.js) ---
+
+  let paintWorker = null;
+  const snapshots = new Map();
+  let lastSnapshot = 0;
+
+  function painter() {
+    if (!paintWorker) {
+      paintWorker = new Worker('velmo-paint.js');
+      paintWorker.onmessage = ({ data }) => {
+        const answer = snapshots.get(data.id);
+        snapshots.delete(data.id);
+        if (answer) {
+          answer(data);
+        }
+      };
+    }
+    return paintWorker;
+  }
+
+  // Colours by the shared policy, as CSS gives them: a desktop colour is a
+  // custom property of the page.
+  const resolvedColours = new Map();
+
+  function resolveColour(colour) {
+    if (!colour.startsWith('var(')) {
+      return colour;
+    }
+    let value = resolvedColours.get(colour);
+    if (value === undefined) {
+      const name = colour.slice(4, -1).trim();
+      value = getComputedStyle(root).getPropertyValue(name).trim() || '#000000';
+      resolvedColours.set(colour, value);
+    }
+    return value;
+  }
+
+  // --- The mouse over the canvas: the design's pointer, the labels' clicks ---
+
+  // The topmost painted element under a point of the canvas (CSS pixels
+  // from its corner), by the element models' rectangles.
+  function elementAt(surface, x, y) {
+    const designX = x * surface.ratio / surface.k;
+    const designY = y * surface.ratio / surface.k;
+    let found = null;
+    for (const item of surface.painted) {
+      const last = item.shown;
+      if (last.visible && last.left !== undefined
+          && designX >= last.left && designX < last.left + last.width
+          && designY >= last.top && designY < last.top + last.height) {
+        found = item;
+      }
+    }
+    return found;
+  }
+
+  function watchPointer(surface) {
+    const canvas = surface.canvas;
+    canvas.addEventListener('mousemove', (event) => {
+      const item = elementAt(surface, event.offsetX, event.offsetY);
+      const pointer = item && item.look.pointer ? pointerCss(item.look.pointer) : '';
+      if (surface.pointer !== pointer) {
+        surface.pointer = pointer;
+        canvas.style.cursor = pointer;
+      }
+    });
+    canvas.addEventListener('click', (event) => {
+      const item = elementAt(surface, event.offsetX, event.offsetY);
+      if (item && item.look.clickable && item.shown.enabled) {
+        call('velmoWebClick', [null, 'number', 'number'], [surface.view, item.index]);
+      }
+    });
   }
 
   // The element named `name`, for tests and tools: its view and index, and
@@ -360,6 +605,32 @@
     }
     return null;
   }
+
+  // For tests: the painter's drawing calls and pixels of a view's canvas
+  // (the main view's when none is named).
+  const testHook = {
+    // From now on the painter keeps its drawing calls, which the next
+    // snapshot gives.
+    recordDrawing(view = mainView) {
+      painter().postMessage({ op: 'record', view });
+    },
+    // A promise of the canvas as the painter last painted it: {drawn (each
+    // painted element's device rectangle [left, top, right, bottom] or
+    // null, by name), calls (since the last snapshot), width, height,
+    // pixels (RGBA)}.
+    snapshot(view = mainView) {
+      const id = ++lastSnapshot;
+      return new Promise((resolve) => {
+        snapshots.set(id, resolve);
+        painter().postMessage({ op: 'snapshot', view, id });
+      });
+    },
+    surfaceOf(view = mainView) {
+      const surface = surfaces.get(view);
+      return { k: surface.k, width: surface.pixelWidth, height: surface.pixelHeight,
+        cssWidth: surface.canvas.getBoundingClientRect().width };
+    },
+  };
 
   function setInputText(view, index, text) {
     const element = surfaces.get(view).elements[index].element;
@@ -792,7 +1063,7 @@
 
   window.velmoPage = {
     openSurface, closeSurface, setBackground, setCaption, addElement, updateElements,
-    measureCaption, elementOf, setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
+    measureCaption, elementOf, testHook, setInputText, focusElement, addMenu, setMenuEnabled, openMenu, alertMessage,
     openInNewTab, showEnded, localeText,
   };
 
@@ -801,6 +1072,7 @@
   document.getElementById('restart').addEventListener('click', () => window.location.reload());
   // The menu bar's height, the window's size: the surface follows both.
   new ResizeObserver(fitStage).observe(document.getElementById('stage-frame'));
+  watchPixelRatio();
 
   window.Module = {
     locateFile: (path) => path,

@@ -12,7 +12,7 @@ import {after, before, test} from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import {kSlots} from './game.mjs';
+import {clickLabel, kSlots} from './game.mjs';
 import {cp932, serve} from './harness.mjs';
 
 const kSite = process.env.VELMO_SITE;
@@ -61,7 +61,7 @@ test('Firefox loads the game, plays a Normal level to a clear and saves it', asy
   });
   await page.goto(site.url);
   await page.waitForSelector('html[data-velmo-state="running"]', {timeout: 60000});
-  await page.click('#norstart');
+  await clickLabel(page, 'norstart');
   await page.waitForFunction(() => !document.getElementById('jiki').hidden);
   const deadline = Date.now() + 120000;
   while (!(await visible(page, 'gameover'))) {

@@ -1,7 +1,9 @@
 // Playing the built game in a Chromium page, as a player would: through the
-// page's own elements (every element of the game has its model's name as its
-// id, every menu item "menu-" and its name) and the DevTools protocol's input
-// method commands for typing.
+// page's own elements (every control of the game has its model's name as its
+// id, every menu item "menu-" and its name; every label and picture, painted
+// on the canvas, has an element of that id in the page's accessible mirror,
+// which holds its caption and whether it shows), the mouse on the canvas
+// and the DevTools protocol's input method commands for typing.
 
 import {waitFor} from './harness.mjs';
 
@@ -22,15 +24,50 @@ export async function openGame(context, url) {
   return {page, cdp, messages};
 }
 
-// The words standing in the visible slots: [{slot, word}], lowest first.
+// The words standing in the visible slots: [{slot, word, top}], lowest
+// first; `top` in design pixels, where the game last painted the word.
 export function fallingWords(page) {
   return page.evaluate((slots) => slots
       .map((slot) => document.getElementById(slot))
       .filter((element) => element && !element.hidden && element.textContent !== '' &&
           element.checkVisibility())
       .map((element) => ({slot: element.id, word: element.textContent,
-        top: element.getBoundingClientRect().top}))
+        top: velmoPage.elementOf(element.id).top}))
       .sort((a, b) => b.top - a.top), kSlots);
+}
+
+// Where the middle of a painted label or picture stands on the screen, in
+// CSS pixels of the page: {x, y}.
+export function centreOf(page, id) {
+  return page.evaluate((which) => {
+    const shown = velmoPage.elementOf(which);
+    const box = document.querySelector('#stage-box > canvas').getBoundingClientRect();
+    const factor = box.width / 732;
+    return {x: box.left + (shown.left + shown.width / 2) * factor,
+      y: box.top + (shown.top + shown.height / 2) * factor};
+  }, id);
+}
+
+// Clicks a painted label with the mouse, as the player does: once it
+// shows on the surface and stands still (a title label slides in first).
+export async function clickLabel(page, id) {
+  await page.evaluate((which) => new Promise((resolve) => {
+    let last = null;
+    const check = () => {
+      const shown = velmoPage.elementOf(which);
+      const place = `${shown.left},${shown.top}`;
+      if (shown.visible && shown.left >= 0 && shown.left + shown.width <= 732 &&
+          place === last) {
+        resolve();
+      } else {
+        last = place;
+        requestAnimationFrame(check);
+      }
+    };
+    check();
+  }), id);
+  const {x, y} = await centreOf(page, id);
+  await page.mouse.click(x, y);
 }
 
 export function caption(page, id) {
@@ -100,6 +137,6 @@ export async function playLevel(game, timeoutMs = 120000) {
 }
 
 export async function startNormal(game) {
-  await game.page.click('#norstart');
+  await clickLabel(game.page, 'norstart');
   await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
 }

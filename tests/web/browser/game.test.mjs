@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {caption, chooseMenu, compose, fallingWords, kSlots, nextFrames, openGame, playLevel,
-  shown, startNormal} from './game.mjs';
+import {caption, chooseMenu, clickLabel, compose, fallingWords, kSlots, nextFrames, openGame,
+  playLevel, shown, startNormal} from './game.mjs';
 import {chromiumSuite, cp932, fillStorage, storedBytes, waitFor} from './harness.mjs';
 
 const kUnwritable = '記録ファイル kiroku.txt に書き込めませんでした。記録は保存されていません。';
@@ -142,7 +142,7 @@ test('the game plays on while the word file chooser is open, and a closed one do
         chooseMenu(game.page, ['menu', 'user']),
       ]);
       // The game takes the player's clicks and runs its level meanwhile.
-      await game.page.click('#norstart');
+      await clickLabel(game.page, 'norstart');
       await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
       const top = () => game.page.evaluate(
           (slots) => Math.max(...slots.map((slot) => velmoPage.elementOf(slot).top || 0)), kSlots);

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {caption, chooseMenu, compose, fallingWords, nextFrames, openGame, shown,
+import {caption, chooseMenu, clickLabel, compose, fallingWords, nextFrames, openGame, shown,
   startNormal} from './game.mjs';
 import {chromiumSuite, waitFor} from './harness.mjs';
 
@@ -63,7 +63,7 @@ test('Extreme by the chord, the power-ups and a restart during a level',
       await keyboard.up('Control');
       await waitFor(() => shown(game.page, 'exstart'), 'the Extreme start');
       assert.equal(await game.page.evaluate(() => window.beeps), 1);
-      await game.page.click('#exstart');
+      await clickLabel(game.page, 'exstart');
       await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
       assert.equal(await caption(game.page, 'nokori2'), '90');
       for (const id of ['bomb', 'time', 'kigouka']) {
@@ -92,13 +92,21 @@ test('Extreme by the chord, the power-ups and a restart during a level',
       }
 
       // F1: the screen is wiped and turns white; new words start at the top.
-      // The seconds clock turns it black again within a second: every
-      // colour the stage takes is kept.
+      // The seconds clock turns it black again within a second: the colour
+      // of the canvas's corner is read every frame.
       await game.page.evaluate(() => {
-        const stage = document.getElementById('stage');
         window.stageColours = [];
-        new MutationObserver(() => window.stageColours.push(getComputedStyle(stage).backgroundColor))
-            .observe(stage, {attributes: true, attributeFilter: ['style']});
+        const read = async () => {
+          const [red, green, blue] = (await velmoPage.testHook.snapshot()).pixels;
+          const colours = window.stageColours;
+          colours.push(`rgb(${red}, ${green}, ${blue})`);
+          // Until the white screen has come and gone.
+          if (!colours.includes('rgb(255, 255, 255)') ||
+              colours[colours.length - 1] === 'rgb(255, 255, 255)') {
+            requestAnimationFrame(read);
+          }
+        };
+        requestAnimationFrame(read);
       });
       const before = await fallingWords(game.page);
       await game.page.keyboard.press('F1');

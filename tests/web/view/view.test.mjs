@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {caption, compose, fallingWords, nextFrames, openGame, shown} from '../browser/game.mjs';
+import {caption, centreOf, compose, fallingWords, nextFrames, openGame, shown} from
+  '../browser/game.mjs';
 import {launchChromium, serve, waitFor} from '../browser/harness.mjs';
 
 const kSite = process.env.VELMO_SITE;
@@ -61,11 +62,36 @@ test('the surface fills the window with its aspect kept, at every size and pixel
           `${where}: inside the window`);
       assert.ok(Math.abs(stage.width - frame.width) < 1 || Math.abs(stage.height - frame.height) < 1,
           `${where}: as large as fits`);
-      // Text is laid out as text at the final scale (no bitmap scaled up):
-      // the title's glyphs grow with the surface.
-      const title = await game.page.evaluate(() =>
-        document.getElementById('title').getBoundingClientRect().height);
-      assert.ok(title > 100 * stage.width / 732, `${where}: the title scales with the surface`);
+      // The canvas has one pixel per device pixel, and the captions are
+      // drawn at that scale, never a bitmap scaled up: the title's ink
+      // grows with the surface.
+      const painted = await game.page.evaluate(async () => {
+        const surface = velmoPage.testHook.surfaceOf();
+        const corner = document.querySelector('#stage-box > canvas').getBoundingClientRect();
+        surface.corner = [corner.left * devicePixelRatio, corner.top * devicePixelRatio];
+        const shot = await velmoPage.testHook.snapshot();
+        const [left, top, right, bottom] = shot.drawn.title;
+        let first = -1;
+        let last = -1;
+        for (let row = Math.max(0, top); row < Math.min(shot.height, bottom); ++row) {
+          for (let x = Math.max(0, left); x < Math.min(shot.width, right); ++x) {
+            const at = (row * shot.width + x) * 4;
+            if (shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] > 0) {
+              first = first < 0 ? row : first;
+              last = row;
+              break;
+            }
+          }
+        }
+        return {surface, shot: {width: shot.width, height: shot.height}, ink: last - first + 1};
+      });
+      const {surface, shot, ink} = painted;
+      assert.ok(Math.abs(surface.width - surface.cssWidth * dpr) <= 1, `${where}: device pixels`);
+      assert.deepEqual([shot.width, shot.height], [surface.width, surface.height], where);
+      for (const value of surface.corner) {
+        assert.ok(Math.abs(value - Math.round(value)) < 0.05, `${where}: the canvas at ${value}`);
+      }
+      assert.ok(ink > 50 * stage.width / 732 * dpr, `${where}: the title's ink, ${ink} rows`);
     });
   }
 });
@@ -123,45 +149,61 @@ test('the input method hint and the records bar cover nothing of the game, at ev
 
 test('bold and italic captions render in a bold and slanted face', async () => {
   await withGame({viewport: {width: 900, height: 760}}, async (game) => {
-    // The ink of a caption drawn in a label's font, and in the same font
-    // with the weight or the slant taken away: a real or a synthetic bold
-    // both put down more ink; a slant moves the top of the ink right.
-    const ink = await game.page.evaluate(() => {
-      function draw(font, text) {
-        const canvas = document.createElement('canvas');
-        canvas.width = 600;
-        canvas.height = 160;
-        const context = canvas.getContext('2d');
-        context.font = font;
-        context.fillText(text, 20, 120);
-        const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    // The ink of the bold label as the canvas shows it, and of its caption
+    // drawn in the same face without the weight: a real or a synthetic
+    // bold both put down more ink. A slant moves the top of the ink right.
+    const ink = await game.page.evaluate(async () => {
+      function inkOf(pixels) {
         let total = 0;
         let topRow = -1;
         let topX = 0;
-        for (let i = 3; i < pixels.length; i += 4) {
-          if (pixels[i] > 0) {
-            total += pixels[i];
-            const row = Math.floor((i >> 2) / canvas.width);
+        for (let i = 0; i < pixels.length; i += 4) {
+          const value = Math.max(pixels[i], pixels[i + 1], pixels[i + 2], 255 - pixels[i + 3]);
+          if (value > 0) {
+            total += value;
+            const row = Math.floor((i >> 2) / this.width);
             if (topRow < 0 || row === topRow) {
               topRow = row;
-              topX = Math.max(topX, (i >> 2) % canvas.width);
+              topX = Math.max(topX, (i >> 2) % this.width);
             }
           }
         }
         return {total, topX};
       }
+      function draw(font, text) {
+        const canvas = document.createElement('canvas');
+        canvas.width = 600;
+        canvas.height = 160;
+        const context = canvas.getContext('2d', {alpha: false});
+        context.fillStyle = '#000';
+        context.fillRect(0, 0, 600, 160);
+        context.fillStyle = '#fff';
+        context.font = font;
+        context.fillText(text, 20, 120);
+        return inkOf.call(canvas, context.getImageData(0, 0, 600, 160).data);
+      }
       const fontOf = (id) => {
         const style = getComputedStyle(document.getElementById(id));
-        return {weight: style.fontWeight, style: style.fontStyle, size: style.fontSize,
+        return {weight: style.fontWeight, style: style.fontStyle, size: parseFloat(style.fontSize),
           family: style.fontFamily};
       };
       const bold = fontOf('norstart');
       const slanted = fontOf('gameover');
+      const {k} = velmoPage.testHook.surfaceOf();
+      const shot = await velmoPage.testHook.snapshot();
+      const [left, top, right, bottom] = shot.drawn.norstart;
+      const region = [];
+      for (let row = top; row < bottom; ++row) {
+        region.push(...shot.pixels.subarray((row * shot.width + left) * 4,
+            (row * shot.width + right) * 4));
+      }
+      const shown = inkOf.call({width: right - left}, region);
+      // The label's green at full strength counts as white's ink does.
       return {
         weight: bold.weight,
         slant: slanted.style,
-        bold: draw(`${bold.weight} ${bold.size} ${bold.family}`, 'Normal').total,
-        regular: draw(`400 ${bold.size} ${bold.family}`, 'Normal').total,
+        bold: shown.total,
+        regular: draw(`400 ${bold.size * k}px ${bold.family}`, 'Normal').total,
         italic: draw(`italic 400 64px ${slanted.family}`, 'I').topX,
         upright: draw(`400 64px ${slanted.family}`, 'I').topX,
       };
@@ -332,5 +374,169 @@ test('a disabled input box shows its text grey on its own background', async () 
     const disabled = await look();
     assert.equal(disabled.colour, 'rgb(128, 128, 128)');
     assert.equal(disabled.background, enabled.background);
+  });
+});
+
+test('the canvas paints only what changed: a moved label at its new place with no trail, a new caption afresh; the mirror reads the same', async () => {
+  await withGame({viewport: {width: 900, height: 760}, deviceScaleFactor: 1.5}, async (game) => {
+    const {page} = game;
+    // The title labels at rest: nothing moves, nothing is painted.
+    await waitFor(() => page.evaluate(() => velmoPage.elementOf('hellstart').left === 260),
+        'the title labels to rest');
+    const still = await page.evaluate(async () => {
+      velmoPage.testHook.recordDrawing();
+      await velmoPage.testHook.snapshot();
+      for (let frame = 0; frame < 10; ++frame) {
+        await new Promise(requestAnimationFrame);
+      }
+      return (await velmoPage.testHook.snapshot()).calls.length;
+    });
+    assert.equal(still, 0, 'drawing calls while nothing moves');
+
+    // The design's pointer over a title label, found by the label's model
+    // rectangle; none beside it.
+    const cursor = () => page.evaluate(() =>
+      document.querySelector('#stage-box > canvas').style.cursor);
+    const {x, y} = await centreOf(page, 'norstart');
+    await page.mouse.move(x, y);
+    assert.match(await cursor(), /pointer\.png/);
+    const corner = await page.evaluate(() =>
+      document.querySelector('#stage-box > canvas').getBoundingClientRect().toJSON());
+    await page.mouse.move(corner.left + 3, corner.top + 3);
+    assert.equal(await cursor(), '');
+
+    await page.keyboard.press('Control+R');  // the practice level: slot 1 falls
+    await waitFor(() => shown(page, 'teki'), 'slot 1 to fall');
+    // The canvas as painted, again and again, until the word has moved
+    // down: what the paints since the last look did.
+    const move = await page.evaluate(async () => {
+      const hook = velmoPage.testHook;
+      let before = (await hook.snapshot()).drawn.teki;
+      for (let looks = 0; looks < 600; ++looks) {
+        const shot = await hook.snapshot();
+        const now = shot.drawn.teki;
+        if (before && now && now[1] > before[1]) {
+          const others = Object.entries(shot.drawn)
+              .filter(([name, rect]) => name !== 'teki' && rect).map(([, rect]) => rect);
+          // The old place above the new one, less what others paint there,
+          // shows only the background.
+          let trail = 0;
+          for (let y = Math.max(0, before[1]); y < Math.min(now[1], before[3]); ++y) {
+            for (let x = Math.max(0, before[0]); x < Math.min(shot.width, before[2]); ++x) {
+              const at = (y * shot.width + x) * 4;
+              const covered = others.some((r) => x >= r[0] && x < r[2] && y >= r[1] && y < r[3]);
+              if (!covered && shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] > 0) {
+                trail += 1;
+              }
+            }
+          }
+          let ink = 0;
+          for (let y = Math.max(0, now[1]); y < Math.min(shot.height, now[3]); ++y) {
+            for (let x = Math.max(0, now[0]); x < Math.min(shot.width, now[2]); ++x) {
+              const at = (y * shot.width + x) * 4;
+              ink += shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] > 0 ? 1 : 0;
+            }
+          }
+          return {before, now, trail, ink, calls: shot.calls,
+            surface: {width: shot.width, height: shot.height}};
+        }
+        before = now;
+        hook.recordDrawing();  // afresh: only the calls of the paints to come
+        await new Promise(requestAnimationFrame);
+      }
+      throw new Error('the word did not move');
+    });
+    assert.equal(move.trail, 0, `pixels left behind above ${move.now}, from ${move.before}`);
+    assert.ok(move.ink > 20, `the word's ink at its new place: ${move.ink} pixels`);
+    // The old and the new place, within the canvas, are painted afresh
+    // (the two merged into one where they meet); little else is.
+    const fills = move.calls.filter((call) => call.name === 'fillRect').map((call) => call.args);
+    for (const rect of [move.before, move.now]) {
+      const [left, top] = [Math.max(0, rect[0]), Math.max(0, rect[1])];
+      const [right, bottom] = [Math.min(move.surface.width, rect[2]),
+        Math.min(move.surface.height, rect[3])];
+      assert.ok(fills.some(([x, y, w, h]) => x <= left && y <= top && x + w >= right &&
+          y + h >= bottom), `the rectangle ${rect} painted afresh: ${JSON.stringify(fills)}`);
+    }
+    const area = fills.reduce((sum, fill) => sum + fill[2] * fill[3], 0);
+    assert.ok(area < move.surface.width * move.surface.height / 8,
+        `${area} device pixels painted of ${move.surface.width * move.surface.height}`);
+    const copies = move.calls.filter((call) => call.name === 'drawImage');
+    assert.ok(copies.length >= 1);
+    for (const {args} of copies) {
+      // Copied unscaled, within what was painted afresh.
+      assert.equal(args.length, 3, JSON.stringify(args));
+      const [, x, y] = args;
+      const {width, height} = args[0];
+      assert.ok(fills.some(([left, top, w, h]) => x < left + w && left < x + width &&
+          y < top + h && top < y + height), `a copy at ${x},${y} outside the painted rectangles`);
+    }
+
+    // The mirror: every painted label's caption and visibility at once, in
+    // the page's order; a move only a while later, never in every frame.
+    const mirror = await page.evaluate(() => new Promise((resolve) => {
+      const items = [...document.querySelectorAll('.velmo-mirror-item')];
+      const wrong = items.filter((element) => {
+        const shown = velmoPage.elementOf(element.id);
+        return element.hidden === shown.visible ||
+            (shown.caption !== null && element.textContent !== shown.caption);
+      }).map((element) => element.id);
+      let batches = 0;
+      const observer = new MutationObserver(() => {
+        batches += 1;
+      });
+      observer.observe(items[0].parentElement, {attributes: true, subtree: true});
+      const from = velmoPage.elementOf('teki').top;
+      setTimeout(() => {
+        observer.disconnect();
+        const box = document.querySelector('#stage-box > canvas').getBoundingClientRect();
+        const factor = box.width / 732;
+        const top = (document.getElementById('teki').getBoundingClientRect().top - box.top) /
+            factor;
+        resolve({wrong, batches, from, top, now: velmoPage.elementOf('teki').top});
+      }, 1000);
+    }));
+    assert.deepEqual(mirror.wrong, []);
+    assert.ok(mirror.batches <= 8, `${mirror.batches} changes of the mirror in a second`);
+    assert.ok(mirror.top > mirror.from && mirror.top <= mirror.now + 0.5,
+        `the mirror at ${mirror.top}, the word from ${mirror.from} to ${mirror.now}`);
+
+    // A cleared word leaves nothing where it stood; a new caption is drawn
+    // afresh: the count after the word is cleared.
+    const leftovers = (rect) => page.evaluate(async (place) => {
+      const shot = await velmoPage.testHook.snapshot();
+      const others = Object.values(shot.drawn).filter((drawn) => drawn);
+      let ink = 0;
+      for (let y = Math.max(0, place[1]); y < Math.min(shot.height, place[3]); ++y) {
+        for (let x = Math.max(0, place[0]); x < Math.min(shot.width, place[2]); ++x) {
+          const at = (y * shot.width + x) * 4;
+          const covered = others.some((r) => x >= r[0] && x < r[2] && y >= r[1] && y < r[3]);
+          if (!covered && shot.pixels[at] + shot.pixels[at + 1] + shot.pixels[at + 2] > 0) {
+            ink += 1;
+          }
+        }
+      }
+      return ink;
+    }, rect);
+    const countPixels = () => page.evaluate(async () => {
+      const shot = await velmoPage.testHook.snapshot();
+      const [left, top, right, bottom] = shot.drawn.nokori2;
+      const rows = [];
+      for (let y = top; y < bottom; ++y) {
+        rows.push(shot.pixels.subarray((y * shot.width + left) * 4,
+            (y * shot.width + right) * 4).join(','));
+      }
+      return rows.join(';');
+    });
+    const [{slot, word}] = await fallingWords(page);
+    const left = await caption(page, 'nokori2');
+    const before = await countPixels();
+    const stood = await page.evaluate(async (name) =>
+      (await velmoPage.testHook.snapshot()).drawn[name], slot);
+    await compose(game, word);
+    await waitFor(async () => await caption(page, 'nokori2') !== left, 'the count to drop');
+    await nextFrames(page);
+    assert.notEqual(await countPixels(), before, `the count ${left} painted again`);
+    assert.equal(await leftovers(stood), 0, `${word} cleared from ${stood}`);
   });
 });
