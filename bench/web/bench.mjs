@@ -1,13 +1,17 @@
-// The browser edition beside a bare page, in one run of headless Chromium:
-// the game's ticks per second of its own time against the wall clock, its
-// frame times, the main-thread task time of each page's renderer (the game's
-// as a ratio to the bare page's) and the game page's memory. The game plays
+// The browser edition beside a bare page, each in a headless Chromium of its
+// own, at the same time: the game's ticks per second of its own time against
+// the wall clock, its frame times, the CPU of each page's renderer process
+// (every thread: the page, its painting worker, its audio worklet, the
+// compositor), of each whole browser, and of each page's main thread alone
+// (the game's as ratios to the bare page's), and the game page's memory. The
+// game plays
 // Normal levels, typing a word once it has fallen below the middle, so that
 // each level runs for a while; the bare page moves one element every 10 ms.
 //   usage: node bench/web/bench.mjs SITE_FOLDER [levels]
 // The game's own time is read from its music poll, which it sends once a
 // second of game time (100 ticks of its 10 ms timers).
 
+import fs from 'node:fs/promises';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -37,6 +41,118 @@ async function metrics(cdp) {
   return Object.fromEntries(list.map(({name, value}) => [name, value]));
 }
 
+// Clock ticks a second of the CPU times in /proc (USER_HZ, 100 on Linux).
+const kClockTicks = 100;
+
+// The ids of `root` and of every process below it.
+async function processTree(root) {
+  const parents = new Map();
+  for (const name of await fs.readdir('/proc')) {
+    if (/^[0-9]+$/.test(name)) {
+      const fields = await statFields(`/proc/${name}/stat`);
+      if (fields) {
+        parents.set(Number(name), Number(fields[1]));
+      }
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; ++i) {
+    for (const [pid, parent] of parents) {
+      if (parent === tree[i]) {
+        tree.push(pid);
+      }
+    }
+  }
+  return tree;
+}
+
+// The fields of a /proc stat line after the command's name (state first),
+// or null when the process or thread has gone.
+async function statFields(file) {
+  try {
+    const line = await fs.readFile(file, 'utf8');
+    return line.slice(line.lastIndexOf(')') + 2).trim().split(/\s+/);
+  } catch {
+    return null;
+  }
+}
+
+// CPU seconds (user and system) of every process below a browser, with
+// whether it is a renderer, by process id.
+async function browserCpu(root) {
+  const cpu = new Map();
+  for (const pid of await processTree(root)) {
+    const fields = await statFields(`/proc/${pid}/stat`);
+    let command = '';
+    try {
+      command = await fs.readFile(`/proc/${pid}/cmdline`, 'utf8');
+    } catch {
+      continue;
+    }
+    if (fields) {
+      const renderer = command.includes('--type=renderer');
+      cpu.set(pid, {
+        seconds: (Number(fields[11]) + Number(fields[12])) / kClockTicks,
+        renderer,
+        threads: renderer ? await threadCpu(pid) : new Map(),
+      });
+    }
+  }
+  return cpu;
+}
+
+// CPU seconds of a process's threads, by thread id: [name, seconds].
+async function threadCpu(pid) {
+  const threads = new Map();
+  let tids = [];
+  try {
+    tids = await fs.readdir(`/proc/${pid}/task`);
+  } catch {
+    return threads;
+  }
+  for (const tid of tids) {
+    const file = `/proc/${pid}/task/${tid}/stat`;
+    let line = '';
+    try {
+      line = await fs.readFile(file, 'utf8');
+    } catch {
+      continue;
+    }
+    const name = line.slice(line.indexOf('(') + 1, line.lastIndexOf(')')).replace(/[0-9]+$/, '');
+    const fields = line.slice(line.lastIndexOf(')') + 2).trim().split(/\s+/);
+    threads.set(tid, [name, (Number(fields[11]) + Number(fields[12])) / kClockTicks]);
+  }
+  return threads;
+}
+
+// CPU seconds of the renderers' threads between two readings, by thread
+// name, the largest first.
+function threadsBetween(before, after) {
+  const byName = new Map();
+  for (const [pid, {threads}] of after) {
+    for (const [tid, [name, seconds]] of threads) {
+      const earlier = before.get(pid)?.threads.get(tid)?.[1] ?? 0;
+      byName.set(name, (byName.get(name) ?? 0) + seconds - earlier);
+    }
+  }
+  return [...byName].filter(([, seconds]) => seconds > 0).sort((a, b) => b[1] - a[1]);
+}
+
+// CPU seconds spent between two browserCpu() readings: [renderers, all]. A
+// process started in between counts from nothing.
+function cpuBetween(before, after) {
+  let renderers = 0;
+  let all = 0;
+  for (const [pid, {seconds, renderer}] of after) {
+    const spent = seconds - (before.get(pid)?.seconds ?? 0);
+    all += spent;
+    if (renderer) {
+      renderers += spent;
+    }
+  }
+  return [renderers, all];
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -54,11 +170,12 @@ async function frameTimes(page, from, to) {
 const gameSite = await serve(site);
 const bareSite = await serve(here);
 const chrome = await launchChromium();
+const bareChrome = await launchChromium();
 try {
-  // Another host name, so that the bare page has a renderer of its own.
-  const bare = await chrome.context.newPage();
+  // Another browser, so that the bare page's processes are its own.
+  const bare = await bareChrome.context.newPage();
   await bare.goto(bareSite.url.replace('127.0.0.1', 'localhost') + 'bare.html');
-  const bareCdp = await chrome.context.newCDPSession(bare);
+  const bareCdp = await bareChrome.context.newCDPSession(bare);
   await bareCdp.send('Performance.enable');
   await bare.evaluate(recordFrames);
 
@@ -71,10 +188,13 @@ try {
   });
 
   const rows = [];
+  const threadRows = [];  // the renderers' busiest threads, per level
   for (let level = 0; level < levels; ++level) {
     const gameBefore = await metrics(game.cdp);
     const bareBefore = await metrics(bareCdp);
     const bareMovesBefore = await bare.evaluate(() => window.moves);
+    const gameProcessesBefore = await browserCpu(chrome.pid);
+    const bareProcessesBefore = await browserCpu(bareChrome.pid);
     const wallBefore = Date.now();
     await chooseMenu(game.page, ['menu', 'startg', 'normal']);
     await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
@@ -116,6 +236,19 @@ try {
       }), next.left);
     }
     const wallSeconds = (Date.now() - wallBefore) / 1000;
+    const gameProcessesAfter = await browserCpu(chrome.pid);
+    const bareProcessesAfter = await browserCpu(bareChrome.pid);
+    const [gameRenderer, gameBrowser] = cpuBetween(gameProcessesBefore, gameProcessesAfter);
+    const [bareRenderer, bareBrowser] = cpuBetween(bareProcessesBefore, bareProcessesAfter);
+    // The music's synthesis runs in the game renderer's audio threads; the
+    // bare page plays none, so the renderer is also compared without them.
+    const gameAudio = threadsBetween(gameProcessesBefore, gameProcessesAfter)
+        .filter(([name]) => /audio/i.test(name)).reduce((sum, [, seconds]) => sum + seconds, 0);
+    const share = (threads) => threads.slice(0, 6).map(([name, seconds]) =>
+      `${name} ${(seconds / wallSeconds * 100).toFixed(1)}%`).join(', ');
+    threadRows.push(`level ${level + 1}, game: ` +
+      share(threadsBetween(gameProcessesBefore, gameProcessesAfter)) + '; bare: ' +
+      share(threadsBetween(bareProcessesBefore, bareProcessesAfter)));
     const gameAfter = await metrics(game.cdp);
     const bareAfter = await metrics(bareCdp);
     const bareMoves = (await bare.evaluate(() => window.moves)) - bareMovesBefore;
@@ -140,6 +273,13 @@ try {
       gameCpu: gameTask / wallSeconds,
       bareCpu: bareTask / wallSeconds,
       cpuRatio: gameTask / bareTask,
+      rendererCpu: gameRenderer / wallSeconds,
+      bareRendererCpu: bareRenderer / wallSeconds,
+      rendererRatio: gameRenderer / bareRenderer,
+      silentRendererRatio: (gameRenderer - gameAudio) / bareRenderer,
+      browserCpu: gameBrowser / wallSeconds,
+      bareBrowserCpu: bareBrowser / wallSeconds,
+      browserRatio: gameBrowser / bareBrowser,
       jsHeapMiB: gameAfter.JSHeapUsedSize / 1048576,
       wasmMiB: wasm / 1048576,
     });
@@ -148,18 +288,33 @@ try {
   // A page that drew no frame in the level has no frame times.
   const fmt = (value, digits = 2) => value === undefined ? 'n/a' : value.toFixed(digits);
   console.log('level  wall s  game s  ticks/s  bare moves/s  frame ms (mean/p95)  bare frame ms' +
+    '  renderer CPU game/bare  ratio  browser CPU game/bare  ratio' +
     '  main-thread CPU game/bare  ratio  JS heap MiB  wasm MiB');
   for (const row of rows) {
     console.log([row.level, fmt(row.seconds, 1), row.gameSeconds, fmt(row.ticksPerSecond),
       fmt(row.bareMovesPerSecond, 1), `${fmt(row.frameMean)}/${fmt(row.frame95)}`,
-      `${fmt(row.bareMean)}/${fmt(row.bare95)}`, `${fmt(row.gameCpu * 100, 1)}%/` +
+      `${fmt(row.bareMean)}/${fmt(row.bare95)}`,
+      `${fmt(row.rendererCpu * 100, 1)}%/${fmt(row.bareRendererCpu * 100, 1)}%`,
+      fmt(row.rendererRatio),
+      `${fmt(row.browserCpu * 100, 1)}%/${fmt(row.bareBrowserCpu * 100, 1)}%`,
+      fmt(row.browserRatio), `${fmt(row.gameCpu * 100, 1)}%/` +
       `${fmt(row.bareCpu * 100, 1)}%`, fmt(row.cpuRatio), fmt(row.jsHeapMiB, 1),
       fmt(row.wasmMiB, 1)].join('  '));
   }
-  console.log(`median ticks/s ${fmt(median(rows.map((r) => r.ticksPerSecond)))}, ` +
-    `median CPU ratio to the bare page ${fmt(median(rows.map((r) => r.cpuRatio)))}`);
+  const spread = (key) => {
+    const values = rows.map((row) => row[key]);
+    return `${fmt(Math.min(...values))}/${fmt(median(values))}/${fmt(Math.max(...values))}`;
+  };
+  console.log('renderer threads, CPU share of the wall clock:');
+  threadRows.forEach((row) => console.log(`  ${row}`));
+  console.log(`ticks/s (min/median/max) ${spread('ticksPerSecond')}`);
+  console.log('ratios to the bare page (min/median/max): renderer process CPU ' +
+    `${spread('rendererRatio')} (without its audio threads ` +
+    `${spread('silentRendererRatio')}), whole browser CPU ${spread('browserRatio')}, ` +
+    `main-thread CPU ${spread('cpuRatio')}`);
 } finally {
   await chrome.stop();
+  await bareChrome.stop();
   await gameSite.close();
   await bareSite.close();
 }
