@@ -105,7 +105,10 @@ void WebFormView::draw() {
     for (const auto& element : elements_) {
         element->draw(updates_);
     }
-    page::updateElements(handle(), updates_);
+    // A frame in which nothing changed costs the page nothing.
+    if (!updates_.empty()) {
+        page::updateElements(handle(), updates_);
+    }
 }
 
 WebFormView::ElementBinding* WebFormView::binding(int element) {
