@@ -1070,6 +1070,34 @@
   // --- Start ---
 
   document.getElementById('restart').addEventListener('click', () => window.location.reload());
+  document.getElementById('reload').addEventListener('click', () => window.location.reload());
+
+  // What the player reads instead of a blank page when the game cannot run.
+  const kUnsupported = 'このブラウザでは Velmo を動かせません。' +
+    '新しい Chrome、Chromium、Edge、Firefox または Safari で開いてください。';
+  const kStopped = 'Velmo が止まりました。ページを読み込み直してください。';
+  const showStopped = (text) => {
+    root.dataset.velmoState = 'failed';
+    document.getElementById('stopped-text').textContent = text;
+    document.getElementById('stopped').hidden = false;
+  };
+  // A failure while the game loads (its code not arriving, say) can end in
+  // an error nobody catches: the player is told, unless the game starts.
+  const failedLoading = () => {
+    if (root.dataset.velmoState === 'loading') {
+      showStopped(kStopped);
+      root.dataset.velmoState = 'loading';
+    }
+  };
+  window.addEventListener('error', failedLoading);
+  window.addEventListener('unhandledrejection', failedLoading);
+  // The game needs WebAssembly, and a canvas that a worker paints.
+  const canRun = typeof WebAssembly === 'object' && typeof Worker === 'function' &&
+    typeof HTMLCanvasElement.prototype.transferControlToOffscreen === 'function';
+  if (!canRun) {
+    showStopped(kUnsupported);
+    return;
+  }
   // The menu bar's height, the window's size: the surface follows both.
   new ResizeObserver(fitStage).observe(document.getElementById('stage-frame'));
   watchPixelRatio();
@@ -1081,19 +1109,21 @@
     onRuntimeInitialized: () => {
       // main() has built the game and shown the title screen.
       setTimeout(() => {
-        if (!ended) {
+        if (!ended && root.dataset.velmoState === 'loading') {
+          document.getElementById('stopped').hidden = true;
           root.dataset.velmoState = 'running';
           focusGame();
         }
       });
     },
     onAbort: (what) => {
-      root.dataset.velmoState = 'failed';
+      showStopped(kStopped);
       console.error('Velmo stopped:', what);
     },
   };
   const script = document.createElement('script');
   script.src = 'velmo.js';
+  script.onerror = () => showStopped(kStopped);
   document.body.append(script);
 
   if ('serviceWorker' in navigator && window.isSecureContext) {

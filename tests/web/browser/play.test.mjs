@@ -42,6 +42,28 @@ test('the title screen, the menus and the about box', async () => withSite(async
   await game.page.close();
 }));
 
+test('a browser that cannot run the game says so instead of a blank page',
+    async () => withSite(async (site, context) => {
+      const cases = [
+        ['no canvas a worker can paint', 'このブラウザでは Velmo を動かせません。',
+          (page) => page.addInitScript(() => {
+            delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+          })],
+        ['the game\'s code does not arrive', 'Velmo が止まりました。',
+          (page) => page.route('**/velmo.wasm', (route) => route.abort())],
+      ];
+      for (const [what, text, prepare] of cases) {
+        const page = await context.newPage();
+        await prepare(page);
+        await page.goto(site.url);
+        await waitFor(() => page.isVisible('#stopped'), `the message: ${what}`);
+        assert.ok((await page.textContent('#stopped-text')).startsWith(text), what);
+        assert.notEqual(await page.evaluate(() => document.documentElement.dataset.velmoState),
+            'running', what);
+        await page.close();
+      }
+    }));
+
 test('Extreme by the chord, the power-ups and a restart during a level',
     async () => withSite(async (site, context) => {
       const game = await openGame(context, site.url);
