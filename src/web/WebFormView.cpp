@@ -105,10 +105,7 @@ void WebFormView::draw() {
     for (const auto& element : elements_) {
         element->draw(updates_);
     }
-    // A frame in which nothing changed costs the page nothing.
-    if (!updates_.empty()) {
-        page::updateElements(handle(), updates_);
-    }
+    page::updateElements(handle(), updates_);
 }
 
 WebFormView::ElementBinding* WebFormView::binding(int element) {
