@@ -616,8 +616,8 @@
     },
     // A promise of the canvas as the painter last painted it: {drawn (each
     // painted element's device rectangle [left, top, right, bottom] or
-    // null, by name), calls (since the last snapshot), width, height,
-    // pixels (RGBA)}.
+    // null, by name), calls and updates (the frames' messages received,
+    // both since the last snapshot), width, height, pixels (RGBA)}.
     snapshot(view = mainView) {
       const id = ++lastSnapshot;
       return new Promise((resolve) => {

@@ -21,9 +21,10 @@
 //       captions: index, new caption, per element whose caption changed
 //   record {view}                      from now on, keep the drawing calls
 //   snapshot {view, id}                answered with {id, drawn, calls,
-//                                      width, height, pixels}: each element's
-//                                      painted rectangle by name, the calls
-//                                      kept since the last snapshot, RGBA
+//                                      updates, width, height, pixels}: each
+//                                      element's painted rectangle by name,
+//                                      the calls kept and the updates received
+//                                      since the last snapshot, RGBA
 'use strict';
 
 (function () {
@@ -270,7 +271,9 @@
     const { width, height } = surface.canvas;
     const pixels = surface.context.getImageData(0, 0, width, height).data;
     const calls = surface.calls ? surface.calls.splice(0) : [];
-    self.postMessage({ id, drawn, calls, width, height, pixels }, [pixels.buffer]);
+    const updates = surface.updates;
+    surface.updates = 0;
+    self.postMessage({ id, drawn, calls, updates, width, height, pixels }, [pixels.buffer]);
   }
 
   // --- Messages ---
@@ -279,7 +282,7 @@
     open({ view, canvas, background }) {
       surfaces.set(view, {
         canvas, context: canvas.getContext('2d', { alpha: false }), background, k: 1,
-        items: [], painted: [], dirty: [], calls: null,
+        items: [], painted: [], dirty: [], calls: null, updates: 0,
       });
     },
     close({ view }) {
@@ -313,6 +316,7 @@
       paint(surface);
     },
     update(surface, { numbers, captions }) {
+      ++surface.updates;
       for (let at = 0; at < captions.length; at += 2) {
         surface.items[captions[at]].caption = captions[at + 1];
       }

@@ -380,7 +380,8 @@ test('a disabled input box shows its text grey on its own background', async () 
 test('the canvas paints only what changed: a moved label at its new place with no trail, a new caption afresh; the mirror reads the same', async () => {
   await withGame({viewport: {width: 900, height: 760}, deviceScaleFactor: 1.5}, async (game) => {
     const {page} = game;
-    // The title labels at rest: nothing moves, nothing is painted.
+    // The title labels at rest: nothing moves, nothing is sent to the
+    // painter and nothing is painted.
     await waitFor(() => page.evaluate(() => velmoPage.elementOf('hellstart').left === 260),
         'the title labels to rest');
     const still = await page.evaluate(async () => {
@@ -389,9 +390,10 @@ test('the canvas paints only what changed: a moved label at its new place with n
       for (let frame = 0; frame < 10; ++frame) {
         await new Promise(requestAnimationFrame);
       }
-      return (await velmoPage.testHook.snapshot()).calls.length;
+      const {calls, updates} = await velmoPage.testHook.snapshot();
+      return {calls: calls.length, updates};
     });
-    assert.equal(still, 0, 'drawing calls while nothing moves');
+    assert.deepEqual(still, {calls: 0, updates: 0}, 'drawing calls and updates while nothing moves');
 
     // The design's pointer over a title label, found by the label's model
     // rectangle; none beside it.
