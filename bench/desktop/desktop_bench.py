@@ -635,7 +635,7 @@ def measure_start_up(session, screen, args, folder, launches, figures):
                         "≤ 1.1×" if key == "frame" else "")
             if args.other_game and key == "frame":
                 other = [value for value in seen["other"][key] if value is not None]
-                figures.add("    the same, vs the other build of the game", "ms",
+                figures.add(f"    the same, vs the other build's {summary}", "ms",
                             pick(mine) if mine else None, pick(other) if other else None)
     log("start-up: game {:.1f} ms, bare window {:.1f} ms (medians of {} launches)".format(
         statistics.median([v for v in game["frame"] if v is not None] or [0]),
