@@ -633,9 +633,9 @@ def measure_start_up(session, screen, args, folder, launches, figures):
             figures.add(f"  {figure}, {summary} of {launches} launches", "ms",
                         pick(mine) if mine else None, pick(base) if base else None,
                         "≤ 1.1×" if key == "frame" else "")
-            if args.other_game and key == "frame":
+            if args.other_game:
                 other = [value for value in seen["other"][key] if value is not None]
-                figures.add(f"    the same, vs the other build's {summary}", "ms",
+                figures.add(f"    {figure}, vs the other build's {summary}", "ms",
                             pick(mine) if mine else None, pick(other) if other else None)
     log("start-up: game {:.1f} ms, bare window {:.1f} ms (medians of {} launches)".format(
         statistics.median([v for v in game["frame"] if v is not None] or [0]),

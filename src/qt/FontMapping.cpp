@@ -114,6 +114,10 @@ QFont designFont(const form::Look& look, double devicePixelRatio) {
 }
 
 QFont menuBarFont(const QFont& base) {
+    // The installed faces' languages are known without loading any of them.
+    if (QFontDatabase::writingSystems(base.family()).contains(QFontDatabase::Japanese)) {
+        return base;
+    }
     QFont font = base;
     QStringList families = kProportionalGothic;
     families << base.families();
