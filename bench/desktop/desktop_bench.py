@@ -36,14 +36,18 @@ game's time is measured after that, on the game without music alone, with
 one more level and its time stop (F2).
 
 Quick mode: one repetition, 5 s windows. --full (or VELMO_LONG set): three
-repetitions, 20 s windows; these are the figures to quote.
+repetitions, 20 s windows; these are the figures to quote. --start-up: the
+start-up figures alone; --launches N: N launches of each program for them;
+--other-game VELMO: another build of the game launched in the same turns,
+to compare two builds' start-up in one run.
 
 Asserts nothing about the figures: the exit status is non-zero only when
 something could not be run. Every process started here is stopped by its
 PID at the end.
 
     usage: desktop_bench.py --game VELMO --baseline VELMO_QT_BASELINE
-                            --tune MIDI_FILE [--full]
+                            --tune MIDI_FILE [--full] [--start-up]
+                            [--launches N] [--other-game VELMO]
 """
 
 import argparse
