@@ -36,14 +36,18 @@ game's time is measured after that, on the game without music alone, with
 one more level and its time stop (F2).
 
 Quick mode: one repetition, 5 s windows. --full (or VELMO_LONG set): three
-repetitions, 20 s windows; these are the figures to quote.
+repetitions, 20 s windows; these are the figures to quote. --start-up: the
+start-up figures alone; --launches N: N launches of each program for them;
+--other-game VELMO: another build of the game launched in the same turns,
+to compare two builds' start-up in one run.
 
 Asserts nothing about the figures: the exit status is non-zero only when
 something could not be run. Every process started here is stopped by its
 PID at the end.
 
     usage: desktop_bench.py --game VELMO --baseline VELMO_QT_BASELINE
-                            --tune MIDI_FILE [--full]
+                            --tune MIDI_FILE [--full] [--start-up]
+                            [--launches N] [--other-game VELMO]
 """
 
 import argparse
@@ -581,7 +585,7 @@ START_UP_LAUNCHES = 12
 START_UP_SIZE = "732x639"
 
 
-def measure_start_up(session, screen, args, folder, reps, figures):
+def measure_start_up(session, screen, args, folder, launches, figures):
     """Exec to the first painted frame: the game beside a bare window of the
     same size showing one Japanese caption (36 pt bold: it pays, as the game
     does, for the first use of a font and for finding one with Japanese
@@ -602,9 +606,10 @@ def measure_start_up(session, screen, args, folder, reps, figures):
         ("latin", [args.baseline, "--size", START_UP_SIZE, "--caption", "Qt baseline"]),
         ("menu", [args.baseline, "--size", START_UP_SIZE, "--menu"]),
     ]
+    if args.other_game:
+        programs.append(("other", [args.other_game]))
     for name, command in programs:
         first_painted_frame(session, screen, command, name, folder, env)
-    launches = START_UP_LAUNCHES * max(1, reps // 3)
     seen = {name: {"frame": [], "damage": [], "cpu": []} for name, _ in programs}
     for launch in range(launches):
         for name, command in programs if launch % 2 == 0 else reversed(programs):
@@ -618,6 +623,9 @@ def measure_start_up(session, screen, args, folder, reps, figures):
         figures.add("  the same, vs a Latin caption", "ms", game["frame"][at], latin["frame"][at])
         figures.add("  the same, vs the caption under a menu bar", "ms", game["frame"][at],
                     menu["frame"][at])
+        if args.other_game:
+            figures.add("  the same, vs the other build of the game", "ms", game["frame"][at],
+                        seen["other"]["frame"][at])
         figures.add("  exec to first damage report", "ms", game["damage"][at],
                     japanese["damage"][at])
         figures.add("  CPU time to the first painted frame", "ms", game["cpu"][at],
@@ -629,6 +637,10 @@ def measure_start_up(session, screen, args, folder, reps, figures):
             figures.add(f"  {figure}, {summary} of {launches} launches", "ms",
                         pick(mine) if mine else None, pick(base) if base else None,
                         "≤ 1.1×" if key == "frame" else "")
+            if args.other_game:
+                other = [value for value in seen["other"][key] if value is not None]
+                figures.add(f"    {figure}, vs the other build's {summary}", "ms",
+                            pick(mine) if mine else None, pick(other) if other else None)
     log("start-up: game {:.1f} ms, bare window {:.1f} ms (medians of {} launches)".format(
         statistics.median([v for v in game["frame"] if v is not None] or [0]),
         statistics.median([v for v in japanese["frame"] if v is not None] or [0]), launches))
@@ -826,10 +838,18 @@ def main():
     parser.add_argument("--tune", required=True, help="a MIDI file the game plays as its music")
     parser.add_argument("--full", action="store_true",
                         help="three repetitions of 20 s windows (also with VELMO_LONG set)")
+    parser.add_argument("--start-up", action="store_true",
+                        help="time the start-up alone")
+    parser.add_argument("--other-game", default="",
+                        help="another build of the game, launched in the same turns")
+    parser.add_argument("--launches", type=int, default=0,
+                        help="launches of each program for the start-up figures")
     args = parser.parse_args()
     full = args.full or os.environ.get("VELMO_LONG", "0") not in ("", "0")
     # The programs run in folders of their own.
     args.game, args.baseline = os.path.abspath(args.game), os.path.abspath(args.baseline)
+    if args.other_game:
+        args.other_game = os.path.abspath(args.other_game)
 
     if xdisplay is None:
         print("desktop_bench: python3-xlib is not installed; skipped")
@@ -859,15 +879,20 @@ def main():
 
         figures = Figures()
         log("exec to the first painted frame")
-        measure_start_up(session, screen, args, folders["quiet"], reps * 3, figures)
-        for rep in range(reps):
+        launches = args.launches if args.launches > 0 else START_UP_LAUNCHES * reps
+        measure_start_up(session, screen, args, folders["quiet"], launches, figures)
+        for rep in range(0 if args.start_up else reps):
             log(f"repetition {rep + 1} of {reps}: the title at rest")
             measure_title(session, screen, args, folders["quiet"], min(seconds, 10.0), figures)
             log(f"repetition {rep + 1} of {reps}: play, side by side")
             measure_play(session, screen, args, folders, seconds, figures, sound)
 
-        mode = (f"full: {reps} repetitions, {seconds:.0f} s windows" if full
-                else f"quick: {reps} repetition, {seconds:.0f} s windows; --full for the figures")
+        if args.start_up:
+            mode = f"start-up only, {launches} launches of each"
+        elif full:
+            mode = f"full: {reps} repetitions, {seconds:.0f} s windows"
+        else:
+            mode = f"quick: {reps} repetition, {seconds:.0f} s windows; --full for the figures"
         figures.print(f"Velmo whole-program benchmark ({mode}; baseline: a bare Qt program "
                       "side by side)")
         return 0

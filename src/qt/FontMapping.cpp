@@ -113,6 +113,21 @@ QFont designFont(const form::Look& look, double devicePixelRatio) {
     return font;
 }
 
+QFont menuBarFont(const QFont& base) {
+    // The installed faces' languages are known without loading any of them.
+    if (QFontDatabase::writingSystems(base.family()).contains(QFontDatabase::Japanese)) {
+        return base;
+    }
+    QFont font = base;
+    QStringList families = kProportionalGothic;
+    families << base.families();
+    if (!families.contains(base.family())) {
+        families << base.family();
+    }
+    font.setFamilies(families);
+    return font;
+}
+
 int captionWidth(const QFont& font, const QString& caption) {
     const QFontMetrics metrics(font);
     const int advance = metrics.horizontalAdvance(caption);

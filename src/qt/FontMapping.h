@@ -18,6 +18,14 @@ QStringList substituteFamilies(TextView designFamily);
 // at; by default the highest of the screens.
 QFont designFont(const form::Look& look, double devicePixelRatio = 0);
 
+// The font of a menu bar whose captions are Japanese: the desktop's own menu
+// font (`base`) where its family writes Japanese, else the same size, weight
+// and slant in the game's proportional Gothic faces, then in the desktop's
+// family. A desktop font without Japanese glyphs would otherwise be loaded
+// only to find that it lacks them, and a fallback face looked up and loaded
+// after it, before the first frame can show.
+QFont menuBarFont(const QFont& base);
+
 // The width in logical pixels that a caption takes in a font, with the
 // overhang of a slanted last glyph.
 int captionWidth(const QFont& font, const QString& caption);

@@ -15,6 +15,7 @@
 #include "form/Label.h"
 #include "qt/ColourMapping.h"
 #include "qt/ElementBinding.h"
+#include "qt/FontMapping.h"
 #include "qt/InputMethodSwitch.h"
 #include "qt/KeyCodes.h"
 #include "qt/LabelSurface.h"
@@ -187,6 +188,7 @@ void QtFormView::buildMenus() {
     }
     QMenuBar* bar = menuBar();
     bar->setStyle(menuBarStyle());
+    bar->setFont(menuBarFont(QApplication::font(bar)));
     for (form::MenuItem* top : window_.menus()) {
         QMenu* menu = bar->addMenu(menuText(*top));
         menus_.push_back(std::make_unique<MenuBinding>(*top, menu->menuAction()));

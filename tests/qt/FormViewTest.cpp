@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSignalSpy>
 
 #include "ViewFixture.h"
@@ -310,6 +312,24 @@ TEST_F(FormView, MenusFollowTheTreeAndForwardTheirChoices) {
     EXPECT_TRUE(view.actionFor(model.user)->isEnabled());
     view.actionFor(model.about)->trigger();
     EXPECT_EQ(model.log, (std::vector<std::string>{"menu:normal", "menu:about"}));
+}
+
+// The menu bar draws its Japanese captions in a face of its own font, at the
+// desktop's menu size: no fallback face is looked up and loaded for them.
+TEST_F(FormView, TheMenuBarsOwnFaceHasItsCaptionsGlyphsAtTheDesktopsSize) {
+    QMenuBar* bar = view.menuBar();
+    const QFont desktop = QApplication::font(bar);
+    EXPECT_EQ(bar->font().pointSizeF(), desktop.pointSizeF());
+    EXPECT_EQ(bar->font().weight(), desktop.weight());
+    EXPECT_EQ(bar->font().italic(), desktop.italic());
+    const QRawFont face = QRawFont::fromFont(bar->font());
+    ASSERT_TRUE(face.isValid());
+    for (const QAction* action : bar->actions()) {
+        for (const QChar glyph : action->text()) {
+            EXPECT_TRUE(face.supportsCharacter(glyph))
+                << action->text().toStdString() << " in " << face.familyName().toStdString();
+        }
+    }
 }
 
 TEST_F(FormView, LabelsAreAccessibleChildrenOfTheClientAreaWithCaptionsAndPlaces) {
