@@ -67,19 +67,19 @@ step() {
     "$@" || rc=$?
     local took=$((SECONDS - begin))
     if ((rc == 0)); then
-        summary+=("$(printf '  %-28s ok      %4d s' "$name" "$took")")
+        summary+=("$(printf '  %-30s ok      %4d s' "$name" "$took")")
     elif ((rc == 77)); then
         # A test that finds a program it needs missing skips itself.
-        summary+=("$(printf '  %-28s skipped %4d s  (a program it needs is missing)' "$name" "$took")")
+        summary+=("$(printf '  %-30s skipped %4d s  (a program it needs is missing)' "$name" "$took")")
         rc=0
     else
-        summary+=("$(printf '  %-28s FAILED  %4d s  (status %d)' "$name" "$took" "$rc")")
+        summary+=("$(printf '  %-30s FAILED  %4d s  (status %d)' "$name" "$took" "$rc")")
         failed=1
     fi
     return "$rc"
 }
 skipped() {
-    summary+=("$(printf '  %-28s skipped (%s)' "$1" "$2")")
+    summary+=("$(printf '  %-30s skipped (%s)' "$1" "$2")")
 }
 
 configure() {
