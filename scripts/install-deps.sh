@@ -20,6 +20,8 @@ run=(
     # Music: FluidSynth with its ALSA, GLib and PulseAudio headers, the
     # game's default General MIDI soundfont (the small TimGM6mb)
     libfluidsynth-dev libasound2-dev libglib2.0-dev libpulse-dev timgm6mb-soundfont
+    # fontconfig, started beside Qt
+    libfontconfig-dev
     # Japanese fonts: proportional and fixed gothic, rounded
     fonts-ipafont-gothic fonts-motoya-l-maruberi
     # Opening the manual in the desktop's viewer

@@ -4,7 +4,9 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QTextLayout>
 
 #include "form/LabelLayout.h"
 #include "qt/QtText.h"
@@ -128,6 +130,34 @@ QFont menuBarFont(const QFont& base) {
     return font;
 }
 
+QFont singleFaceFont(const QFont& font, const QString& text) {
+    if ((font.styleStrategy() & QFont::NoFontMerging) != 0) {
+        return font;
+    }
+    QFont single = font;
+    single.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    // The text laid out on one line, as Qt lays out each of its lines, with
+    // the faces that each script of it takes: a character that the face of
+    // its script lacks comes out as glyph 0.
+    QString probe = text;
+    for (QChar& c : probe) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator) {
+            c = u' ';
+        }
+    }
+    QTextLayout layout(probe, single);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (std::find(glyphs.begin(), glyphs.end(), 0U) != glyphs.end()) {
+            return font;
+        }
+    }
+    return single;
+}
+
 int captionWidth(const QFont& font, const QString& caption) {
     const QFontMetrics metrics(font);
     const int advance = metrics.horizontalAdvance(caption);
@@ -136,7 +166,7 @@ int captionWidth(const QFont& font, const QString& caption) {
 }
 
 QFont fittingFont(const form::Look& look, const QString& caption, int room) {
-    QFont font = designFont(look);
+    QFont font = singleFaceFont(designFont(look), caption);
     const float points = form::fittingPointSize(look.pointSize, room, [&](float size) {
         font.setPointSizeF(size);
         return captionWidth(font, caption);

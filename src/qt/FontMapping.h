@@ -26,6 +26,14 @@ QFont designFont(const form::Look& look, double devicePixelRatio = 0);
 // after it, before the first frame can show.
 QFont menuBarFont(const QFont& base);
 
+// `font` drawing from its own faces alone (QFont::NoFontMerging) where they
+// have a glyph for every character of `text`, else `font` as it is. Both
+// draw such a text alike, glyph for glyph; the single face only spares Qt
+// from listing the fallback faces of each face it loads (a fontconfig sort
+// of every installed font, the largest cost of loading a face). A font that
+// takes other texts later must be chosen again for each one.
+QFont singleFaceFont(const QFont& font, const QString& text);
+
 // The width in logical pixels that a caption takes in a font, with the
 // overhang of a slanted last glyph.
 int captionWidth(const QFont& font, const QString& caption);
@@ -33,7 +41,8 @@ int captionWidth(const QFont& font, const QString& caption);
 // The font in which a caption takes at most `room` pixels of width: the
 // design font where it fits, else the largest point size below it, in
 // quarter points, at which it does (the same face, weight and slant), as
-// form::fittingPointSize finds it.
+// form::fittingPointSize finds it; from its faces alone where they have
+// every glyph of the caption (singleFaceFont).
 QFont fittingFont(const form::Look& look, const QString& caption, int room);
 
 }  // namespace velmo::qt

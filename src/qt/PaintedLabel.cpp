@@ -61,11 +61,15 @@ const QCursor* PaintedLabel::pointer() const {
 
 const QFont& PaintedLabel::font() const {
     if (!font_) {
-        // A caption kept inside the client area is drawn smaller where it is
-        // wider than the whole area.
-        const int room = surface_.width();
-        font_ = label_.look().keepInside && room > 0 ? fittingFont(label_.look(), text_, room)
-                                                     : designFont(label_.look());
+        if (!designFont_) {
+            // A caption kept inside the client area is drawn smaller where it
+            // is wider than the whole area.
+            const int room = surface_.width();
+            designFont_ = label_.look().keepInside && room > 0
+                              ? fittingFont(label_.look(), text_, room)
+                              : designFont(label_.look());
+        }
+        font_ = singleFaceFont(*designFont_, text_);
     }
     return *font_;
 }
@@ -162,8 +166,9 @@ void PaintedLabel::propertyChanged(form::Property property) {
             }
             text_ = std::move(text);
             if (label_.look().keepInside) {
-                font_.reset();
+                designFont_.reset();
             }
+            font_.reset();
             textSize_.reset();
             rect_.reset();
             image_ = QPixmap();

@@ -33,7 +33,9 @@ class LabelSurface;
 // for a hidden label or an empty caption is often never, and the mouse
 // pointer's image when the pointer first comes over the label: loading a
 // font, or the first image of the program, takes time that the first frame
-// should not wait for.
+// should not wait for. Each caption is drawn from the font's own faces alone
+// where they have all its glyphs (singleFaceFont), chosen again when the
+// caption changes.
 //
 // Geometry, as a QLabel of the same font would have it, is form::labelRect
 // of the caption's size in the label's font; a caption kept inside the
@@ -58,6 +60,7 @@ class PaintedLabel : public QObject, private form::ElementObserver {
     // Shown with a caption: something on the screen.
     bool drawn() const { return shown_ && !text_.isEmpty(); }
     bool enabled() const { return enabled_; }
+    // The font the caption is drawn in.
     const QFont& font() const;
     const QColor& colour() const { return colour_; }
     // The custom mouse pointer over the label, if the label has one; its
@@ -85,7 +88,8 @@ class PaintedLabel : public QObject, private form::ElementObserver {
 
     form::Label& label_;
     LabelSurface& surface_;
-    mutable std::optional<QFont> font_;
+    mutable std::optional<QFont> designFont_;  // the look's, or the fitting one for this caption
+    mutable std::optional<QFont> font_;        // the same for this caption (singleFaceFont)
     QColor colour_;
     QColor backColour_;  // invalid: transparent
     Qt::Alignment alignment_;

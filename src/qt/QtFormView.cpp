@@ -188,7 +188,14 @@ void QtFormView::buildMenus() {
     }
     QMenuBar* bar = menuBar();
     bar->setStyle(menuBarStyle());
-    bar->setFont(menuBarFont(QApplication::font(bar)));
+    // The bar's captions are the game's own: a face that has all their
+    // glyphs draws them alone, without a list of fallback faces made for it.
+    // (The menus that drop from it are windows with the desktop's menu font.)
+    QString captions;
+    for (const form::MenuItem* top : window_.menus()) {
+        captions += toQString(top->caption()) + u' ';
+    }
+    bar->setFont(singleFaceFont(menuBarFont(QApplication::font(bar)), captions));
     for (form::MenuItem* top : window_.menus()) {
         QMenu* menu = bar->addMenu(menuText(*top));
         menus_.push_back(std::make_unique<MenuBinding>(*top, menu->menuAction()));

@@ -116,5 +116,72 @@ TEST(Fonts, BoldLooksBoldAtEverySizeTheGameUses) {
     }
 }
 
+// A caption drawn in a font, as a label draws it.
+QImage drawn(const QFont& font, const QString& caption) {
+    QImage image(1400, 220, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, caption);
+    painter.end();
+    return image;
+}
+
+bool singleFace(const QFont& font) {
+    return (font.styleStrategy() & QFont::NoFontMerging) != 0;
+}
+
+// The game's captions are drawn from their faces alone, pixel for pixel as
+// with the fallback faces behind them; a caption with a character that its
+// face lacks keeps the fallbacks, which draw that character.
+TEST(Fonts, ACaptionIsDrawnFromItsFaceAloneOnlyWhereTheFaceHasEveryGlyph) {
+    if (!installed(QStringLiteral("IPAPGothic"))) {
+        GTEST_SKIP() << "IPAPGothic is not installed (fonts-ipafont-gothic)";
+    }
+    struct Case {
+        form::Look look;
+        const char16_t* caption;
+        bool single;
+    };
+    const Case cases[] = {
+        {fontLook(u"ＭＳ Ｐゴシック", 36), u"うさぎ", true},
+        {fontLook(u"ＭＳ Ｐゴシック", 36), u"メニュー\nヘルプ", true},
+        {fontLook(u"ＭＳ Ｐゴシック", 14.25F, false, true), u"残り ：12", true},
+        {fontLook(u"ＭＳ Ｐゴシック", 48, true), u"NightMare", true},
+        {fontLook(u"HG創英角ﾎﾟｯﾌﾟ体", 95.25F, true, true), u"V e l m o", true},
+        {fontLook(u"ＭＳ ゴシック", 18, true), u"\tpassword", true},
+        // Hangul: not in IPA's Gothic.
+        {fontLook(u"ＭＳ Ｐゴシック", 36), u"うさぎ한국", false},
+        // A private-use character is in no face.
+        {fontLook(u"ＭＳ Ｐゴシック", 48, true), u"Hell\uE000", false},
+    };
+    for (const Case& c : cases) {
+        const QString caption = QString::fromUtf16(c.caption);
+        SCOPED_TRACE(caption.toStdString());
+        const QFont design = qt::designFont(c.look);
+        const QFont font = qt::singleFaceFont(design, caption);
+        EXPECT_EQ(singleFace(font), c.single);
+        EXPECT_TRUE(drawn(font, caption) == drawn(design, caption)) << "drawn otherwise";
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(design).family());
+        EXPECT_EQ(font.families(), design.families());
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), design.pointSizeF());
+    }
+}
+
+// Shows that the choice above matters: forced onto IPA's Gothic alone, a
+// Hangul caption loses the glyphs that a fallback face draws.
+TEST(Fonts, AFaceAloneDrawsNoGlyphItLacks) {
+    if (!installed(QStringLiteral("IPAPGothic")) ||
+        QFontDatabase::families(QFontDatabase::Korean).isEmpty()) {
+        GTEST_SKIP() << "needs IPAPGothic and a face with Hangul (fonts-noto-cjk)";
+    }
+    const QFont design = qt::designFont(fontLook(u"ＭＳ Ｐゴシック", 36));
+    QFont alone = design;
+    alone.setStyleStrategy(QFont::NoFontMerging);
+    const QString caption = QStringLiteral("한국");
+    EXPECT_FALSE(drawn(alone, caption) == drawn(design, caption)) << "drawn alike";
+}
+
 }  // namespace
 }  // namespace velmo::test

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 
 #include "ViewFixture.h"
+#include "qt/FontMapping.h"
 #include "qt/LabelSurface.h"
 #include "qt/PaintedLabel.h"
 #include "qt/QtWindowHost.h"
@@ -107,6 +108,34 @@ TEST_F(FormView, CaptionWritesSizeLabelsAsAQLabelWould) {
     model.fixed->setCaption(u"残り ：とても長い");
     EXPECT_EQ(fixed.geometry().topLeft(), QPoint(592, 0));
     EXPECT_EQ(fixed.geometry().size(), qlabelSize(fixed).expandedTo(QSize(49, 25)));
+}
+
+// Each caption takes its font anew: the label's face alone for a caption it
+// has every glyph of, with the fallback faces behind it again for one with a
+// character it lacks (a private-use one, in no face), so that the label
+// sizes and draws that caption as a QLabel would.
+TEST_F(FormView, ALabelKeepsTheFallbackFacesForACaptionItsFaceLacksAGlyphOf) {
+    const auto alone = [this] {
+        return (word().font().styleStrategy() & QFont::NoFontMerging) != 0;
+    };
+    struct Case {
+        const char16_t* caption;
+        bool alone;
+    };
+    const Case cases[] = {
+        {u"うさぎ", true},
+        {u"うさぎ\uE000", false},
+        {u"かめ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.caption).toStdString());
+        model.word->setCaption(c.caption);
+        EXPECT_EQ(alone(), c.alone);
+        QLabel reference(word().text());
+        reference.setFont(qt::designFont(model.word->look()));
+        reference.setTextFormat(Qt::PlainText);
+        EXPECT_EQ(word().geometry().size(), reference.sizeHint());
+    }
 }
 
 // A label of fixed size stands at its design rectangle rounded to whole
@@ -322,6 +351,8 @@ TEST_F(FormView, TheMenuBarsOwnFaceHasItsCaptionsGlyphsAtTheDesktopsSize) {
     EXPECT_EQ(bar->font().pointSizeF(), desktop.pointSizeF());
     EXPECT_EQ(bar->font().weight(), desktop.weight());
     EXPECT_EQ(bar->font().italic(), desktop.italic());
+    // Drawn from that face alone: no list of fallback faces is made for it.
+    EXPECT_NE(bar->font().styleStrategy() & QFont::NoFontMerging, 0);
     const QRawFont face = QRawFont::fromFont(bar->font());
     ASSERT_TRUE(face.isValid());
     for (const QAction* action : bar->actions()) {
