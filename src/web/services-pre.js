@@ -159,10 +159,11 @@ var VelmoServices = (function() {
   // Browsers let a page make sound only after the player's first gesture.
   function startAudioOnGesture() {
     var start = function() {
-      var context = ensureAudio();
-      if (context !== null && context.state !== 'running') {
-        context.resume().catch(function() {});
-      }
+      [ensureAudio(), liveContext].forEach(function(context) {
+        if (context !== null && context.state === 'suspended') {
+          context.resume().catch(function() {});
+        }
+      });
     };
     ['pointerdown', 'keydown', 'touchend'].forEach(function(type) {
       window.addEventListener(type, start, {capture: true});
@@ -276,6 +277,12 @@ var VelmoServices = (function() {
   // plays from those samples: a buffer source costs next to nothing while a
   // level runs, where the live synthesizer works all the time. The song's
   // time stays the game's: its clock ends the song and starts it again.
+  //
+  // The live synthesizer plays in an audio context of its own, closed once
+  // the song plays from its samples: a context with an audio worklet keeps
+  // a rendering thread of its own at work for as long as it runs, even when
+  // its worklet is silent. The samples and the beep share the page's other
+  // context, which has none.
   var kMusicFolder = 'music/';
   var kSoundfont = 'TimGM6mb.sf2';
   var kMusicGain = 0.6;
@@ -285,7 +292,9 @@ var VelmoServices = (function() {
   var synthesizer = null;  // a promise of the started synthesizer
   var musicSteps = Promise.resolve();
   var song = null;         // {bytes, seconds} of the open song
-  var analyser = null;     // what the music sends out, for its level
+  var liveContext = null;  // the live synthesizer's audio context
+  var liveAnalyser = null; // what the live synthesizer sends out, for its level
+  var samplesAnalyser = null;  // the same for the samples
   var chosenMusic = null;  // {name, bytes} of the player's own MIDI file
   var rendered = null;     // {bytes, buffer}: the last song rendered, its
                            // AudioBuffer null while it renders or if it failed
@@ -308,17 +317,23 @@ var VelmoServices = (function() {
     });
   }
 
-  function musicAnalyser(context) {
-    if (analyser === null) {
-      analyser = context.createAnalyser();
-      analyser.fftSize = 2048;
-    }
+  function createAnalyser(context) {
+    var analyser = context.createAnalyser();
+    analyser.fftSize = 2048;
     return analyser;
   }
 
   async function startSynthesizer() {
-    var context = ensureAudio();
-    if (context === null || !context.audioWorklet) {
+    if (typeof AudioContext === 'undefined') {
+      throw new Error('no audio');
+    }
+    var context = new AudioContext();
+    liveContext = context;
+    if (context.state === 'suspended' && navigator.userActivation &&
+        navigator.userActivation.hasBeenActive) {
+      context.resume().catch(function() {});
+    }
+    if (!context.audioWorklet) {
       throw new Error('no audio worklet');
     }
     if (typeof JSSynth === 'undefined') {
@@ -330,8 +345,9 @@ var VelmoServices = (function() {
     var synth = new JSSynth.AudioWorkletNodeSynthesizer();
     synth.init(context.sampleRate);
     var node = synth.createAudioNode(context);
+    liveAnalyser = createAnalyser(context);
     node.connect(context.destination);
-    node.connect(musicAnalyser(context));
+    node.connect(liveAnalyser);
     var font = await fetch(kMusicFolder + kSoundfont);
     if (!font.ok) {
       throw new Error('no soundfont');
@@ -347,6 +363,20 @@ var VelmoServices = (function() {
         synthesizer = startSynthesizer();
       }
       await step(await synthesizer);
+    }).catch(function() {});
+  }
+
+  // Ends the live synthesizer and its context, once the steps before have
+  // run; the next step starts a new one.
+  function closeSynthesizer() {
+    musicSteps = musicSteps.then(async function() {
+      var context = liveContext;
+      synthesizer = null;
+      liveContext = null;
+      liveAnalyser = null;
+      if (context !== null) {
+        await context.close();
+      }
     }).catch(function() {});
   }
 
@@ -386,7 +416,7 @@ var VelmoServices = (function() {
   // so that the first sound comes as soon as it did without this, and the
   // soundfont comes from the cache.
   function renderSong() {
-    var context = audio;
+    var context = ensureAudio();
     if (song === null || !(song.seconds <= kRenderedSeconds) || context === null ||
         typeof Worker === 'undefined' ||
         (rendered !== null && sameBytes(rendered.bytes, song.bytes))) {
@@ -429,8 +459,11 @@ var VelmoServices = (function() {
     }
     var source = context.createBufferSource();
     source.buffer = buffer;
+    if (samplesAnalyser === null) {
+      samplesAnalyser = createAnalyser(context);
+    }
     source.connect(context.destination);
-    source.connect(musicAnalyser(context));
+    source.connect(samplesAnalyser);
     source.onended = function() {
       source.disconnect();
       if (samplesSource === source) {
@@ -460,7 +493,9 @@ var VelmoServices = (function() {
       song = {bytes: bytes, seconds: seconds};
       samplesOffset = 0;
       fromSamples = samplesReady();
-      if (!fromSamples) {
+      if (fromSamples) {
+        closeSynthesizer();
+      } else {
         musicStep(async function(synth) {
           await reloadSong(synth);
           renderSong();
@@ -490,7 +525,7 @@ var VelmoServices = (function() {
       }
       if (samplesReady()) {
         fromSamples = true;
-        musicStep(silence);
+        closeSynthesizer();
       } else {
         musicStep(reloadSong);
       }
@@ -519,6 +554,7 @@ var VelmoServices = (function() {
     // The root mean square of what the music sends out now, or -1 before
     // it has started.
     level: function() {
+      var analyser = fromSamples ? samplesAnalyser : liveAnalyser;
       if (analyser === null) {
         return -1;
       }

@@ -9,8 +9,7 @@
 // The processor also synthesizes every block, silence included. Once no
 // song plays and no voice sounds for a few seconds (the reverb has died
 // away by then), it rests: its blocks stay silent without synthesis until
-// the page plays or sounds a note again. The page rests it while the song
-// plays from its rendered samples.
+// the page plays or sounds a note again: between levels, for one.
 'use strict';
 
 (function () {
