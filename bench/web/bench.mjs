@@ -3,7 +3,8 @@
 // the wall clock, its frame times, the CPU of each page's renderer process
 // (every thread: the page, its painting worker, its audio worklet, the
 // compositor), of each whole browser, and of each page's main thread alone
-// (the game's as ratios to the bare page's), and the game page's memory. The
+// (the game's as ratios to the bare page's), the game page's memory and
+// each browser's renderer memory. The
 // game plays
 // Normal levels, typing a word once it has fallen below the middle, so that
 // each level runs for a while; the bare page moves one element every 10 ms.
