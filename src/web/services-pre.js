@@ -282,7 +282,8 @@ var VelmoServices = (function() {
   // the song plays from its samples: a context with an audio worklet keeps
   // a rendering thread of its own at work for as long as it runs, even when
   // its worklet is silent. The samples and the beep share the page's other
-  // context, which has none.
+  // context, which has none. A song too long to render has the synthesizer
+  // in the page's context, where it stays: one context runs, not two.
   var kMusicFolder = 'music/';
   var kSoundfont = 'TimGM6mb.sf2';
   var kMusicGain = 0.6;
@@ -323,12 +324,30 @@ var VelmoServices = (function() {
     return analyser;
   }
 
+  // Whether the open song will be rendered.
+  function renderable() {
+    return song !== null && song.seconds <= kRenderedSeconds && typeof Worker !== 'undefined';
+  }
+
   async function startSynthesizer() {
-    if (typeof AudioContext === 'undefined') {
+    var own = renderable();
+    var context = own && typeof AudioContext !== 'undefined' ? new AudioContext() : ensureAudio();
+    if (context === null) {
       throw new Error('no audio');
     }
-    var context = new AudioContext();
     liveContext = context;
+    try {
+      return await startSynthesizerIn(context);
+    } catch (e) {
+      liveContext = null;
+      if (context !== audio) {
+        context.close().catch(function() {});
+      }
+      throw e;
+    }
+  }
+
+  async function startSynthesizerIn(context) {
     if (context.state === 'suspended' && navigator.userActivation &&
         navigator.userActivation.hasBeenActive) {
       context.resume().catch(function() {});
@@ -367,16 +386,18 @@ var VelmoServices = (function() {
   }
 
   // Ends the live synthesizer and its context, once the steps before have
-  // run; the next step starts a new one.
+  // run, unless it plays in the page's context; the next step starts a new
+  // one.
   function closeSynthesizer() {
     musicSteps = musicSteps.then(async function() {
       var context = liveContext;
+      if (context === null || context === audio) {
+        return;
+      }
       synthesizer = null;
       liveContext = null;
       liveAnalyser = null;
-      if (context !== null) {
-        await context.close();
-      }
+      await context.close();
     }).catch(function() {});
   }
 
@@ -417,8 +438,7 @@ var VelmoServices = (function() {
   // soundfont comes from the cache.
   function renderSong() {
     var context = ensureAudio();
-    if (song === null || !(song.seconds <= kRenderedSeconds) || context === null ||
-        typeof Worker === 'undefined' ||
+    if (!renderable() || context === null ||
         (rendered !== null && sameBytes(rendered.bytes, song.bytes))) {
       return;
     }
