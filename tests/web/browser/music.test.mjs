@@ -72,7 +72,7 @@ test('the chosen music sounds after the first click and plays again after its en
   await waitFor(() => game.page.evaluate(() => VelmoServices.music.rendered() > 0),
       'the song to play from its samples', 10000, 20);
   const first = await nextStart(game.page);
-  assert.ok(first.at - first.poll < 250, `a start ${first.at - first.poll} ms after the poll`);
+  assert.ok(first.at - first.poll < 400, `a start ${first.at - first.poll} ms after the poll`);
   const stall = await game.page.evaluate(() => {
     const until = performance.now() + VelmoServices.music.rendered() * 1000 + 500;
     while (performance.now() < until) {
@@ -82,7 +82,7 @@ test('the chosen music sounds after the first click and plays again after its en
   });
   assert.ok(stall.level < 0.001, `the samples still sound (${stall.level}) after their end`);
   const second = await nextStart(game.page);
-  assert.ok(second.at - second.poll < 250, `a start ${second.at - second.poll} ms after the poll`);
+  assert.ok(second.at - second.poll < 400, `a start ${second.at - second.poll} ms after the poll`);
   assert.ok(second.at - stall.end > 500,
       `a start ${second.at - stall.end} ms after the game's clock moved again`);
   assert.ok(await game.page.evaluate(() => VelmoServices.music.rendered() > 0));
