@@ -159,11 +159,10 @@ var VelmoServices = (function() {
   // Browsers let a page make sound only after the player's first gesture.
   function startAudioOnGesture() {
     var start = function() {
-      [ensureAudio(), liveContext].forEach(function(context) {
-        if (context !== null && context.state === 'suspended') {
-          context.resume().catch(function() {});
-        }
-      });
+      var context = ensureAudio();
+      if (context !== null && context.state === 'suspended') {
+        context.resume().catch(function() {});
+      }
     };
     ['pointerdown', 'keydown', 'touchend'].forEach(function(type) {
       window.addEventListener(type, start, {capture: true});
@@ -278,12 +277,11 @@ var VelmoServices = (function() {
   // level runs, where the live synthesizer works all the time. The song's
   // time stays the game's: its clock ends the song and starts it again.
   //
-  // The live synthesizer plays in an audio context of its own, closed once
-  // the song plays from its samples: a context with an audio worklet keeps
-  // a rendering thread of its own at work for as long as it runs, even when
-  // its worklet is silent. The samples and the beep share the page's other
-  // context, which has none. A song too long to render has the synthesizer
-  // in the page's context, where it stays: one context runs, not two.
+  // Once the song plays from its samples, the page's audio context with the
+  // synthesizer's worklet in it is closed and a new one, without, takes its
+  // place for the samples and the beep: a context that has loaded an audio
+  // worklet keeps a rendering thread of its own at work for as long as it
+  // runs, even when the worklet is silent.
   var kMusicFolder = 'music/';
   var kSoundfont = 'TimGM6mb.sf2';
   var kMusicGain = 0.6;
@@ -293,7 +291,6 @@ var VelmoServices = (function() {
   var synthesizer = null;  // a promise of the started synthesizer
   var musicSteps = Promise.resolve();
   var song = null;         // {bytes, seconds} of the open song
-  var liveContext = null;  // the live synthesizer's audio context
   var liveAnalyser = null; // what the live synthesizer sends out, for its level
   var samplesAnalyser = null;  // the same for the samples
   var chosenMusic = null;  // {name, bytes} of the player's own MIDI file
@@ -324,35 +321,9 @@ var VelmoServices = (function() {
     return analyser;
   }
 
-  // Whether the open song will be rendered.
-  function renderable() {
-    return song !== null && song.seconds <= kRenderedSeconds && typeof Worker !== 'undefined';
-  }
-
   async function startSynthesizer() {
-    var own = renderable();
-    var context = own && typeof AudioContext !== 'undefined' ? new AudioContext() : ensureAudio();
-    if (context === null) {
-      throw new Error('no audio');
-    }
-    liveContext = context;
-    try {
-      return await startSynthesizerIn(context);
-    } catch (e) {
-      liveContext = null;
-      if (context !== audio) {
-        context.close().catch(function() {});
-      }
-      throw e;
-    }
-  }
-
-  async function startSynthesizerIn(context) {
-    if (context.state === 'suspended' && navigator.userActivation &&
-        navigator.userActivation.hasBeenActive) {
-      context.resume().catch(function() {});
-    }
-    if (!context.audioWorklet) {
+    var context = ensureAudio();
+    if (context === null || !context.audioWorklet) {
       throw new Error('no audio worklet');
     }
     if (typeof JSSynth === 'undefined') {
@@ -378,6 +349,9 @@ var VelmoServices = (function() {
 
   function musicStep(step) {
     musicSteps = musicSteps.then(async function() {
+      if (fromSamples) {
+        return;
+      }
       if (synthesizer === null) {
         synthesizer = startSynthesizer();
       }
@@ -385,20 +359,23 @@ var VelmoServices = (function() {
     }).catch(function() {});
   }
 
-  // Ends the live synthesizer and its context, once the steps before have
-  // run, unless it plays in the page's context; the next step starts a new
-  // one.
+  // Ends the live synthesizer with its audio context and puts a new context
+  // in the old one's place. Steps still waiting were for the synthesizer and
+  // are dropped while the song plays from its samples; a later song that
+  // needs the synthesizer starts a new one.
   function closeSynthesizer() {
-    musicSteps = musicSteps.then(async function() {
-      var context = liveContext;
-      if (context === null || context === audio) {
-        return;
-      }
-      synthesizer = null;
-      liveContext = null;
-      liveAnalyser = null;
-      await context.close();
-    }).catch(function() {});
+    if (synthesizer === null) {
+      return;
+    }
+    var context = audio;
+    synthesizer = null;
+    liveAnalyser = null;
+    audio = null;
+    var fresh = ensureAudio();
+    if (fresh.state === 'suspended') {
+      fresh.resume().catch(function() {});
+    }
+    context.close().catch(function() {});
   }
 
   function silence(synth) {
@@ -438,7 +415,8 @@ var VelmoServices = (function() {
   // soundfont comes from the cache.
   function renderSong() {
     var context = ensureAudio();
-    if (!renderable() || context === null ||
+    if (song === null || !(song.seconds <= kRenderedSeconds) || context === null ||
+        typeof Worker === 'undefined' ||
         (rendered !== null && sameBytes(rendered.bytes, song.bytes))) {
       return;
     }
@@ -461,7 +439,9 @@ var VelmoServices = (function() {
       if (rendered !== job || samples.error !== undefined || samples.left.length === 0) {
         return;
       }
-      var buffer = context.createBuffer(2, samples.left.length, context.sampleRate);
+      // Not the context's own: that one is closed when the song moves here.
+      var buffer = new AudioBuffer({numberOfChannels: 2, length: samples.left.length,
+        sampleRate: context.sampleRate});
       buffer.copyToChannel(samples.left, 0);
       buffer.copyToChannel(samples.right, 1);
       job.buffer = buffer;
@@ -479,7 +459,7 @@ var VelmoServices = (function() {
     }
     var source = context.createBufferSource();
     source.buffer = buffer;
-    if (samplesAnalyser === null) {
+    if (samplesAnalyser === null || samplesAnalyser.context !== context) {
       samplesAnalyser = createAnalyser(context);
     }
     source.connect(context.destination);
