@@ -18,8 +18,9 @@ fi
 
 mkdir -p "$site/music"
 cp "$synth/dist/js-synthesizer.min.js" "$synth/dist/js-synthesizer.worklet.min.js" "$site/music/"
-# Ours: lets only changes of the synthesizer's status reach the page.
-cp "$root/src/web/page/synth-status.worklet.js" "$site/music/"
+# Ours: lets only changes of the synthesizer's status reach the page and rests
+# it while it is silent; renders a song once into samples.
+cp "$root/src/web/page/synth-status.worklet.js" "$root/src/web/page/song-render.worker.js" "$site/music/"
 cp "$synth/externals/libfluidsynth-2.4.6.js" "$site/music/libfluidsynth.js"
 cp "$soundfont" "$site/music/TimGM6mb.sf2"
 cp "$synth/LICENSE" "$site/music/LICENSE.js-synthesizer.txt"

@@ -3,7 +3,8 @@
 // the wall clock, its frame times, the CPU of each page's renderer process
 // (every thread: the page, its painting worker, its audio worklet, the
 // compositor), of each whole browser, and of each page's main thread alone
-// (the game's as ratios to the bare page's), and the game page's memory. The
+// (the game's as ratios to the bare page's), the game page's memory and
+// each browser's renderer memory. The
 // game plays
 // Normal levels, typing a word once it has fallen below the middle, so that
 // each level runs for a while; the bare page moves one element every 10 ms.
@@ -99,6 +100,23 @@ async function browserCpu(root) {
     }
   }
   return cpu;
+}
+
+// The resident memory (MiB) of a browser's renderer processes.
+async function rendererMemory(root) {
+  let kib = 0;
+  for (const pid of await processTree(root)) {
+    try {
+      const command = await fs.readFile(`/proc/${pid}/cmdline`, 'utf8');
+      if (command.includes('--type=renderer')) {
+        const status = await fs.readFile(`/proc/${pid}/status`, 'utf8');
+        kib += Number(/^VmRSS:\s*([0-9]+)/m.exec(status)?.[1] ?? 0);
+      }
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  return kib / 1024;
 }
 
 // CPU seconds of a process's threads, by thread id: [name, seconds].
@@ -262,6 +280,8 @@ try {
     const gameTask = gameAfter.TaskDuration - gameBefore.TaskDuration;
     const bareTask = bareAfter.TaskDuration - bareBefore.TaskDuration;
     const wasm = await game.page.evaluate(() => Module.HEAPU8.length);
+    const rendererMiB = await rendererMemory(chrome.pid);
+    const bareRendererMiB = await rendererMemory(bareChrome.pid);
     rows.push({
       level: level + 1,
       result: await caption(game.page, 'gameover'),
@@ -282,6 +302,7 @@ try {
       browserRatio: gameBrowser / bareBrowser,
       jsHeapMiB: gameAfter.JSHeapUsedSize / 1048576,
       wasmMiB: wasm / 1048576,
+      rendererMiB, bareRendererMiB,
     });
   }
 
@@ -289,7 +310,7 @@ try {
   const fmt = (value, digits = 2) => value === undefined ? 'n/a' : value.toFixed(digits);
   console.log('level  wall s  game s  ticks/s  bare moves/s  frame ms (mean/p95)  bare frame ms' +
     '  renderer CPU game/bare  ratio  browser CPU game/bare  ratio' +
-    '  main-thread CPU game/bare  ratio  JS heap MiB  wasm MiB');
+    '  main-thread CPU game/bare  ratio  JS heap MiB  wasm MiB  renderer RSS MiB game/bare');
   for (const row of rows) {
     console.log([row.level, fmt(row.seconds, 1), row.gameSeconds, fmt(row.ticksPerSecond),
       fmt(row.bareMovesPerSecond, 1), `${fmt(row.frameMean)}/${fmt(row.frame95)}`,
@@ -299,7 +320,7 @@ try {
       `${fmt(row.browserCpu * 100, 1)}%/${fmt(row.bareBrowserCpu * 100, 1)}%`,
       fmt(row.browserRatio), `${fmt(row.gameCpu * 100, 1)}%/` +
       `${fmt(row.bareCpu * 100, 1)}%`, fmt(row.cpuRatio), fmt(row.jsHeapMiB, 1),
-      fmt(row.wasmMiB, 1)].join('  '));
+      fmt(row.wasmMiB, 1), `${fmt(row.rendererMiB, 0)}/${fmt(row.bareRendererMiB, 0)}`].join('  '));
   }
   const spread = (key) => {
     const values = rows.map((row) => row[key]);

@@ -46,9 +46,10 @@ void velmo_beep();
 // file beside the page.
 char* velmo_music_file(const char* name, std::size_t* size);
 
-// The synthesizer in the page: takes a song (copied), plays it from where it
-// stands, stops it (silencing its notes), goes back to its start, or drops it.
-void velmo_music_load(const char* data, std::size_t size);
+// The synthesizer in the page: takes a song (copied) and its length in
+// seconds, plays it from where it stands, stops it (silencing its notes),
+// goes back to its start, or drops it.
+void velmo_music_load(const char* data, std::size_t size, double seconds);
 void velmo_music_play();
 void velmo_music_stop();
 void velmo_music_rewind();

@@ -1,5 +1,6 @@
 #include "web/WebMci.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -85,9 +86,9 @@ unsigned WebMci::open(const mididevice::MciCommand& command,
     if (!midi) {
         return mcierror::kInvalidFile;
     }
-    velmo_music_load(bytes.data(), bytes.size());
-    playback =
-        std::make_unique<PagePlayback>(std::chrono::microseconds(midi->durationMicros()), clock_);
+    const std::chrono::microseconds duration(midi->durationMicros());
+    velmo_music_load(bytes.data(), bytes.size(), std::chrono::duration<double>(duration).count());
+    playback = std::make_unique<PagePlayback>(duration, clock_);
     return mcierror::kNone;
 }
 

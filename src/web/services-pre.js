@@ -160,7 +160,7 @@ var VelmoServices = (function() {
   function startAudioOnGesture() {
     var start = function() {
       var context = ensureAudio();
-      if (context !== null && context.state !== 'running') {
+      if (context !== null && context.state === 'suspended') {
         context.resume().catch(function() {});
       }
     };
@@ -270,14 +270,40 @@ var VelmoServices = (function() {
   // audio worklet, with the small General MIDI soundfont, all under music/
   // beside the page and fetched at the first open, not with the page.
   // Commands run one after another; when it cannot start, songs are silent.
+  //
+  // A song of modest length is also rendered once, whole, by the same
+  // synthesizer in a worker, and from its next start at the beginning it
+  // plays from those samples: a buffer source costs next to nothing while a
+  // level runs, where the live synthesizer works all the time. The song's
+  // time stays the game's: its clock ends the song and starts it again.
+  //
+  // Once the song plays from its samples, the page's audio context with the
+  // synthesizer's worklet in it is closed and a new one, without, takes its
+  // place for the samples and the beep: a context that has loaded an audio
+  // worklet keeps a rendering thread of its own at work for as long as it
+  // runs, even when the worklet is silent.
   var kMusicFolder = 'music/';
   var kSoundfont = 'TimGM6mb.sf2';
   var kMusicGain = 0.6;
+  // The longest song rendered: its samples take 8 bytes a frame (two
+  // channels of 32-bit floats), some 66 MiB for three minutes at 48 kHz.
+  var kRenderedSeconds = 180;
   var synthesizer = null;  // a promise of the started synthesizer
   var musicSteps = Promise.resolve();
-  var song = null;         // the open song's bytes
-  var analyser = null;     // what the synthesizer sends out, for its level
+  var song = null;         // {bytes, seconds} of the open song
+  var liveAnalyser = null; // what the live synthesizer sends out, for its level
+  var samplesAnalyser = null;  // the same for the samples
   var chosenMusic = null;  // {name, bytes} of the player's own MIDI file
+  var rendered = null;     // {bytes, buffer}: the last song rendered, its
+                           // AudioBuffer null while it renders or if it failed
+  var renderer = null;     // the worker rendering it
+  // The open song played from the rendered samples: whether it is, the
+  // source while it sounds, the context's time it started at, and the
+  // song's time (seconds) it started from or stopped at.
+  var fromSamples = false;
+  var samplesSource = null;
+  var samplesStart = 0;
+  var samplesOffset = 0;
 
   function loadScript(src) {
     return new Promise(function(resolve, reject) {
@@ -287,6 +313,12 @@ var VelmoServices = (function() {
       script.onerror = reject;
       document.head.appendChild(script);
     });
+  }
+
+  function createAnalyser(context) {
+    var analyser = context.createAnalyser();
+    analyser.fftSize = 2048;
+    return analyser;
   }
 
   async function startSynthesizer() {
@@ -303,10 +335,9 @@ var VelmoServices = (function() {
     var synth = new JSSynth.AudioWorkletNodeSynthesizer();
     synth.init(context.sampleRate);
     var node = synth.createAudioNode(context);
-    analyser = context.createAnalyser();
-    analyser.fftSize = 2048;
+    liveAnalyser = createAnalyser(context);
     node.connect(context.destination);
-    node.connect(analyser);
+    node.connect(liveAnalyser);
     var font = await fetch(kMusicFolder + kSoundfont);
     if (!font.ok) {
       throw new Error('no soundfont');
@@ -318,11 +349,33 @@ var VelmoServices = (function() {
 
   function musicStep(step) {
     musicSteps = musicSteps.then(async function() {
+      if (fromSamples) {
+        return;
+      }
       if (synthesizer === null) {
         synthesizer = startSynthesizer();
       }
       await step(await synthesizer);
     }).catch(function() {});
+  }
+
+  // Ends the live synthesizer with its audio context and puts a new context
+  // in the old one's place. Steps still waiting were for the synthesizer and
+  // are dropped while the song plays from its samples; a later song that
+  // needs the synthesizer starts a new one.
+  function closeSynthesizer() {
+    if (synthesizer === null) {
+      return;
+    }
+    var context = audio;
+    synthesizer = null;
+    liveAnalyser = null;
+    audio = null;
+    var fresh = ensureAudio();
+    if (fresh.state === 'suspended') {
+      fresh.resume().catch(function() {});
+    }
+    context.close().catch(function() {});
   }
 
   function silence(synth) {
@@ -334,22 +387,161 @@ var VelmoServices = (function() {
     silence(synth);
     await synth.resetPlayer();
     if (song !== null) {
-      await synth.addSMFDataToPlayer(song.slice().buffer);
+      await synth.addSMFDataToPlayer(song.bytes.slice().buffer);
     }
   }
 
+  function sameBytes(a, b) {
+    if (a.length !== b.length) {
+      return false;
+    }
+    for (var i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Whether the open song's samples are ready.
+  function samplesReady() {
+    return song !== null && rendered !== null && rendered.buffer !== null &&
+        sameBytes(rendered.bytes, song.bytes);
+  }
+
+  // Renders the open song in a worker, unless it is too long or was
+  // rendered (or tried) already. Run once the live synthesizer has started,
+  // so that the first sound comes as soon as it did without this, and the
+  // soundfont comes from the cache.
+  function renderSong() {
+    var context = ensureAudio();
+    if (song === null || !(song.seconds <= kRenderedSeconds) || context === null ||
+        typeof Worker === 'undefined' ||
+        (rendered !== null && sameBytes(rendered.bytes, song.bytes))) {
+      return;
+    }
+    if (renderer !== null) {
+      renderer.terminate();
+    }
+    var job = {bytes: song.bytes, buffer: null};
+    var worker = new Worker(kMusicFolder + 'song-render.worker.js');
+    rendered = job;
+    renderer = worker;
+    var finish = function() {
+      worker.terminate();
+      if (renderer === worker) {
+        renderer = null;
+      }
+    };
+    worker.onmessage = function(event) {
+      finish();
+      var samples = event.data;
+      if (rendered !== job || samples.error !== undefined || samples.left.length === 0) {
+        return;
+      }
+      // Not the context's own: that one is closed when the song moves here.
+      var buffer = new AudioBuffer({numberOfChannels: 2, length: samples.left.length,
+        sampleRate: context.sampleRate});
+      buffer.copyToChannel(samples.left, 0);
+      buffer.copyToChannel(samples.right, 1);
+      job.buffer = buffer;
+    };
+    worker.onerror = finish;
+    worker.postMessage({song: song.bytes.slice().buffer, seconds: song.seconds,
+      sampleRate: context.sampleRate, gain: kMusicGain, soundfont: kSoundfont});
+  }
+
+  function playSamples() {
+    var context = audio;
+    var buffer = rendered.buffer;
+    if (samplesSource !== null || context === null || samplesOffset >= buffer.duration) {
+      return;  // playing already, or at the end until the game starts it again
+    }
+    var source = context.createBufferSource();
+    source.buffer = buffer;
+    if (samplesAnalyser === null || samplesAnalyser.context !== context) {
+      samplesAnalyser = createAnalyser(context);
+    }
+    source.connect(context.destination);
+    source.connect(samplesAnalyser);
+    source.onended = function() {
+      source.disconnect();
+      if (samplesSource === source) {
+        samplesSource = null;
+        samplesOffset = buffer.duration;
+      }
+    };
+    samplesStart = context.currentTime;
+    source.start(samplesStart, samplesOffset);
+    samplesSource = source;
+  }
+
+  function stopSamples() {
+    var source = samplesSource;
+    if (source === null) {
+      return;
+    }
+    samplesSource = null;
+    samplesOffset = Math.min(samplesOffset + audio.currentTime - samplesStart,
+        source.buffer.duration);
+    source.stop();
+  }
+
   var music = {
-    load: function(bytes) {
-      song = bytes;
-      musicStep(reloadSong);
+    load: function(bytes, seconds) {
+      stopSamples();
+      song = {bytes: bytes, seconds: seconds};
+      samplesOffset = 0;
+      fromSamples = samplesReady();
+      if (fromSamples) {
+        closeSynthesizer();
+      } else {
+        musicStep(async function(synth) {
+          await reloadSong(synth);
+          renderSong();
+        });
+      }
     },
-    play: function() { musicStep(function(synth) { return synth.playPlayer(); }); },
-    stop: function() { musicStep(silence); },
-    rewind: function() { musicStep(reloadSong); },
+    play: function() {
+      if (fromSamples) {
+        playSamples();
+      } else {
+        musicStep(function(synth) { return synth.playPlayer(); });
+      }
+    },
+    stop: function() {
+      if (fromSamples) {
+        stopSamples();
+      } else {
+        musicStep(silence);
+      }
+    },
+    // The song's start: from its samples once they are ready.
+    rewind: function() {
+      stopSamples();
+      samplesOffset = 0;
+      if (fromSamples) {
+        return;
+      }
+      if (samplesReady()) {
+        fromSamples = true;
+        closeSynthesizer();
+      } else {
+        musicStep(reloadSong);
+      }
+    },
     close: function() {
+      stopSamples();
       song = null;
-      musicStep(reloadSong);
+      if (fromSamples) {
+        fromSamples = false;
+      } else {
+        musicStep(reloadSong);
+      }
     },
+    // The length in seconds of the samples the open song plays from, or 0
+    // while the live synthesizer plays it: for tests.
+    rendered: function() { return fromSamples ? rendered.buffer.duration : 0; },
     // The page's times (performance.now()) of the last status queries, one
     // a second of the game's time while a level plays: for measurements.
     polls: [],
@@ -359,9 +551,10 @@ var VelmoServices = (function() {
         music.polls.splice(0, 2048);
       }
     },
-    // The root mean square of what the synthesizer sends out now, or -1
-    // before it has started.
+    // The root mean square of what the music sends out now, or -1 before
+    // it has started.
     level: function() {
+      var analyser = fromSamples ? samplesAnalyser : liveAnalyser;
       if (analyser === null) {
         return -1;
       }

@@ -99,8 +99,8 @@ mergeInto(LibraryManager.library, {
     return ptr;
   },
 
-  velmo_music_load: function(dataPtr, size) {
-    VelmoServices.music.load(HEAPU8.slice(dataPtr, dataPtr + (size >>> 0)));
+  velmo_music_load: function(dataPtr, size, seconds) {
+    VelmoServices.music.load(HEAPU8.slice(dataPtr, dataPtr + (size >>> 0)), seconds);
   },
 
   velmo_music_play: function() {

@@ -1,6 +1,6 @@
 // The browser edition in Debian's Firefox ESR, headless, driven over
 // WebDriver BiDi by puppeteer-core: it loads, a Normal level plays to a
-// clear, and the save stores its line. Firefox has no input method commands
+// clear, and the save stores its line; the music's worker renders a song. Firefox has no input method commands
 // over BiDi, so the words arrive as committed characters, one at a time.
 // VELMO_SITE names the built site's folder.
 
@@ -12,7 +12,7 @@ import {after, before, test} from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
-import {clickLabel, kSlots} from './game.mjs';
+import {clickLabel, heldNote, kSlots} from './game.mjs';
 import {cp932, serve} from './harness.mjs';
 
 const kSite = process.env.VELMO_SITE;
@@ -116,3 +116,39 @@ async function cp932InAPage(start) {
     await page.close();
   }
 }
+
+// Headless Firefox has no sound device, so its audio never runs; the worker
+// that renders a song into samples does, with the synthesizer the page uses.
+test('Firefox renders a song into samples in the music worker', async () => {
+  const page = await browser.newPage();
+  await page.goto(site.url);
+  const rendered = await page.evaluate(async (song) => {
+    const worker = new Worker('music/song-render.worker.js');
+    const samples = await new Promise((resolve, reject) => {
+      worker.onmessage = (event) => resolve(event.data);
+      worker.onerror = (event) => reject(new Error(event.message));
+      worker.postMessage({song: new Uint8Array(song).buffer, seconds: 1.5, sampleRate: 48000,
+        gain: 0.6, soundfont: 'TimGM6mb.sf2'});
+    });
+    worker.terminate();
+    if (samples.error !== undefined) {
+      return {error: samples.error};
+    }
+    const level = (from, to) => {
+      let sum = 0;
+      for (let i = from; i < to; ++i) {
+        sum += samples.left[i] * samples.left[i] + samples.right[i] * samples.right[i];
+      }
+      return Math.sqrt(sum / (2 * (to - from)));
+    };
+    const frames = samples.left.length;
+    return {frames, note: level(4800, 67200), end: level(frames - 4800, frames)};
+  }, [...heldNote(1.5)]);
+  assert.equal(rendered.error, undefined);
+  // The note's second and a half, then its release, cut at most four
+  // seconds after the song's end.
+  assert.ok(rendered.frames > 1.5 * 48000 && rendered.frames <= 5.5 * 48000, `${rendered.frames}`);
+  assert.ok(rendered.note > 0.01, `the note at ${rendered.note}`);
+  assert.ok(rendered.end < 0.001, `the end at ${rendered.end}`);
+  await page.close();
+});

@@ -140,3 +140,19 @@ export async function startNormal(game) {
   await clickLabel(game.page, 'norstart');
   await waitFor(() => shown(game.page, 'jiki'), 'the level to start');
 }
+
+// A Standard MIDI File of one held organ note of `seconds` (120 beats a
+// minute, 480 ticks a beat), then its end.
+export function heldNote(seconds) {
+  const ticks = Math.round(seconds * 960);
+  const delta = [];
+  for (let rest = ticks, first = true; first || rest > 0; first = false, rest >>= 7) {
+    delta.unshift((rest & 0x7f) | (first ? 0 : 0x80));
+  }
+  const events = Buffer.from([0x00, 0xc0, 19, 0x00, 0x90, 60, 110, ...delta, 0x80, 60, 0,
+    0x00, 0xff, 0x2f, 0x00]);
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(events.length);
+  return Buffer.concat([Buffer.from('MThd'), Buffer.from([0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xe0]),
+    Buffer.from('MTrk'), length, events]);
+}

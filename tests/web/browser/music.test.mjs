@@ -1,34 +1,44 @@
 // The music in headless Chromium: the synthesizer's output, read through an
 // analyser node on the page, sounds after the player's first click and comes
-// back after the song's end, as the game's poll restarts it.
+// back after the song's end, as the game's poll restarts it; once the song
+// has been rendered, it plays from its samples and still comes back only
+// when the game's poll starts it again.
 // VELMO_SITE names the built site's folder.
 
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {caption, openGame, startNormal} from './game.mjs';
+import {caption, heldNote, openGame, startNormal} from './game.mjs';
 import {chromiumSuite, waitFor} from './harness.mjs';
 
 const suite = chromiumSuite('VELMO_SITE');
 
-// A Standard MIDI File of one held organ note of `seconds` (120 beats a
-// minute, 480 ticks a beat), then its end.
-function heldNote(seconds) {
-  const ticks = Math.round(seconds * 960);
-  const delta = [];
-  for (let rest = ticks, first = true; first || rest > 0; first = false, rest >>= 7) {
-    delta.unshift((rest & 0x7f) | (first ? 0 : 0x80));
-  }
-  const events = Buffer.from([0x00, 0xc0, 19, 0x00, 0x90, 60, 110, ...delta, 0x80, 60, 0,
-    0x00, 0xff, 0x2f, 0x00]);
-  const length = Buffer.alloc(4);
-  length.writeUInt32BE(events.length);
-  return Buffer.concat([Buffer.from('MThd'), Buffer.from([0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xe0]),
-    Buffer.from('MTrk'), length, events]);
-}
-
 function level(page) {
   return page.evaluate(() => VelmoServices.music.level());
+}
+
+// Watches the output on the page itself, every few milliseconds, through the
+// song's next end and start: the page's time the sound came back, and the
+// latest poll of the game before it.
+function nextStart(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const music = VelmoServices.music;
+    let silent = false;
+    const timer = setInterval(() => {
+      const now = performance.now();
+      const value = music.level();
+      if (!silent) {
+        silent = value < 0.001;
+      } else if (value > 0.01) {
+        clearInterval(timer);
+        resolve({at: now, poll: music.polls.filter((time) => time <= now).pop()});
+      }
+    }, 2);
+    setTimeout(() => {
+      clearInterval(timer);
+      reject(new Error('the song did not end and start again'));
+    }, 6000);
+  }));
 }
 
 test('the chosen music sounds after the first click and plays again after its end', async () => {
@@ -53,6 +63,29 @@ test('the chosen music sounds after the first click and plays again after its en
   assert.ok(site.requests.includes('/music/TimGM6mb.sf2'));
   await waitFor(async () => await level(game.page) < 0.001, 'the song to end', 5000, 10);
   await waitFor(async () => await level(game.page) > 0.01, 'the song to play again', 3000, 10);
+  // Rendered once, the song plays from its samples from a later start on,
+  // and still loops on the game's clock: a start comes straight after a
+  // poll. The page's main thread, and with it the game's clock, then stands
+  // still for longer than the samples last: they end and do not start again
+  // by themselves, and the song (ended by then) comes back only
+  // at the game's next poll, a second of its time after the last one.
+  await waitFor(() => game.page.evaluate(() => VelmoServices.music.rendered() > 0),
+      'the song to play from its samples', 10000, 20);
+  const first = await nextStart(game.page);
+  assert.ok(first.at - first.poll < 400, `a start ${first.at - first.poll} ms after the poll`);
+  const stall = await game.page.evaluate(() => {
+    const until = performance.now() + VelmoServices.music.rendered() * 1000 + 500;
+    while (performance.now() < until) {
+      // The game's clock moves with the page's animation frames only.
+    }
+    return {level: VelmoServices.music.level(), end: performance.now()};
+  });
+  assert.ok(stall.level < 0.001, `the samples still sound (${stall.level}) after their end`);
+  const second = await nextStart(game.page);
+  assert.ok(second.at - second.poll < 400, `a start ${second.at - second.poll} ms after the poll`);
+  assert.ok(second.at - stall.end > 500,
+      `a start ${second.at - stall.end} ms after the game's clock moved again`);
+  assert.ok(await game.page.evaluate(() => VelmoServices.music.rendered() > 0));
   assert.equal(await caption(game.page, 'gameover') === 'ゲームオーバー' &&
       await game.page.isVisible('#gameover'), false);
   await game.page.close();
