@@ -1,8 +1,8 @@
 // The browser edition beside a bare page, each in a headless Chromium of its
 // own, at the same time: the game's ticks per second of its own time against
 // the wall clock, its frame times, the CPU of each page's renderer process
-// (every thread: the page, its painting worker, its audio worklet, the
-// compositor), of each whole browser, and of each page's main thread alone
+// (every thread: the page, which paints the play surface, its audio worklet,
+// the compositor), of each whole browser, and of each page's main thread alone
 // (the game's as ratios to the bare page's), the game page's memory and
 // each browser's renderer memory. The
 // game plays

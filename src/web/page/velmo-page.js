@@ -91,8 +91,7 @@
       surface.pixelHeight = pixelHeight;
       surface.k = pixelWidth / surface.width;
       surface.ratio = ratio;
-      painter().postMessage({ op: 'resize', view: surface.view, width: pixelWidth,
-        height: pixelHeight, k: surface.k });
+      velmoPainter.resize(surface.view, pixelWidth, pixelHeight, surface.k);
     }
   }
 
@@ -155,16 +154,14 @@
     surface.client.style.width = width + 'px';
     surface.client.style.height = height + 'px';
     // The labels and pictures are painted on the canvas under the client's
-    // controls, by the painter; the mirror, above it, gives them to
-    // assistive tools.
+    // controls, by the painter (velmo-paint.js); the mirror, above it, gives
+    // them to assistive tools.
     const canvas = document.createElement('canvas');
     canvas.className = 'velmo-canvas';
     canvas.setAttribute('aria-hidden', 'true');
     surface.box.prepend(canvas);
     surface.canvas = canvas;
-    const offscreen = canvas.transferControlToOffscreen();
-    painter().postMessage({ op: 'open', view, canvas: offscreen,
-      background: resolveColour(background) }, [offscreen]);
+    velmoPainter.open(view, canvas, resolveColour(background));
     watchPointer(surface);
     surface.mirror = document.createElement('div');
     surface.mirror.className = 'velmo-mirror';
@@ -185,7 +182,7 @@
     if (surface && surface.dialog) {
       surface.root.remove();
       surfaces.delete(view);
-      painter().postMessage({ op: 'close', view });
+      velmoPainter.close(view);
       focusGame();
     }
   }
@@ -194,7 +191,7 @@
     const surface = surfaces.get(view);
     if (surface.background !== background) {
       surface.background = background;
-      painter().postMessage({ op: 'background', view, colour: resolveColour(background) });
+      velmoPainter.background(view, resolveColour(background));
     }
   }
 
@@ -281,15 +278,15 @@
       surface.painted.sort((a, b) => (a.look.kind - b.look.kind) || (a.index - b.index));
       element.hidden = true;
       surface.mirror.append(element);
-      painter().postMessage({ op: 'look', view, index, look: {
+      velmoPainter.look(view, index, {
         name: look.name, kind: look.kind, font: look.font, bold: look.bold, italic: look.italic,
         underline: look.underline, centred: look.centred, image: look.image,
         fore: resolveColour(look.fore), back: look.back ? resolveColour(look.back) : '',
-      } });
+      });
       if (look.kind === kKindPicture) {
         const image = new Image();
         image.addEventListener('load', () => createImageBitmap(image).then((bitmap) => {
-          painter().postMessage({ op: 'image', view, index, image: bitmap }, [bitmap]);
+          velmoPainter.image(view, index, bitmap);
         }));
         image.src = 'assets/' + look.image;
       }
@@ -375,7 +372,7 @@
   // left, top, width, height, font size in thousandths of a pixel, flags:
   // 1 visible, 2 enabled, 4 a new caption, and the caption's offset, read
   // by `captionAt`). The changes of labels and pictures go to the painter
-  // in one message; the DOM is written only where a property changed.
+  // in one call; the DOM is written only where a property changed.
   function updateElements(view, records, captionAt) {
     const surface = surfaces.get(view);
     for (let at = 0; at < records.length; at += 8) {
@@ -386,12 +383,9 @@
         (flags & 4) !== 0 ? captionAt(records[at + 7]) : null);
     }
     if (surface.changes.length > 0) {
-      // Numbers in one typed array, which the browser copies at once.
-      const numbers = Float64Array.from(surface.changes);
-      painter().postMessage({ op: 'update', view, numbers, captions: surface.captions },
-        [numbers.buffer]);
-      surface.changes = [];
-      surface.captions = [];
+      velmoPainter.update(view, surface.changes, surface.captions);
+      surface.changes.length = 0;
+      surface.captions.length = 0;
     }
   }
 
@@ -414,7 +408,13 @@
         item.captionSize = item.look.kind === kKindLabel && text
           ? captionSize(item.look, text, fontPx) : [0, 0];
       }
-      Object.assign(last, { left, top, width, height, fontPx, visible, enabled });
+      last.left = left;
+      last.top = top;
+      last.width = width;
+      last.height = height;
+      last.fontPx = fontPx;
+      last.visible = visible;
+      last.enabled = enabled;
       if (newCaption) {
         item.caption = caption;
       }
@@ -516,26 +516,6 @@
     }
   }
 
-  // --- The painter: a worker that paints the canvases (velmo-paint.js) ---
-
-  let paintWorker = null;
-  const snapshots = new Map();
-  let lastSnapshot = 0;
-
-  function painter() {
-    if (!paintWorker) {
-      paintWorker = new Worker('velmo-paint.js');
-      paintWorker.onmessage = ({ data }) => {
-        const answer = snapshots.get(data.id);
-        snapshots.delete(data.id);
-        if (answer) {
-          answer(data);
-        }
-      };
-    }
-    return paintWorker;
-  }
-
   // Colours by the shared policy, as CSS gives them: a desktop colour is a
   // custom property of the page.
   const resolvedColours = new Map();
@@ -612,18 +592,14 @@
     // From now on the painter keeps its drawing calls, which the next
     // snapshot gives.
     recordDrawing(view = mainView) {
-      painter().postMessage({ op: 'record', view });
+      velmoPainter.record(view);
     },
     // A promise of the canvas as the painter last painted it: {drawn (each
     // painted element's device rectangle [left, top, right, bottom] or
-    // null, by name), calls and updates (the frames' messages received,
+    // null, by name), calls and updates (the frames' changes received,
     // both since the last snapshot), width, height, pixels (RGBA)}.
     snapshot(view = mainView) {
-      const id = ++lastSnapshot;
-      return new Promise((resolve) => {
-        snapshots.set(id, resolve);
-        painter().postMessage({ op: 'snapshot', view, id });
-      });
+      return Promise.resolve(velmoPainter.snapshot(view));
     },
     surfaceOf(view = mainView) {
       const surface = surfaces.get(view);
@@ -1091,9 +1067,10 @@
   };
   window.addEventListener('error', failedLoading);
   window.addEventListener('unhandledrejection', failedLoading);
-  // The game needs WebAssembly, and a canvas that a worker paints.
-  const canRun = typeof WebAssembly === 'object' && typeof Worker === 'function' &&
-    typeof HTMLCanvasElement.prototype.transferControlToOffscreen === 'function';
+  // The game needs WebAssembly, and canvases that draw image bitmaps
+  // off the page.
+  const canRun = typeof WebAssembly === 'object' && typeof OffscreenCanvas === 'function' &&
+    typeof OffscreenCanvas.prototype.transferToImageBitmap === 'function';
   if (!canRun) {
     showStopped(kUnsupported);
     return;

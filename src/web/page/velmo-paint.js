@@ -1,30 +1,39 @@
 // Paints the labels and pictures of the game's surfaces on their canvases,
-// in a worker of its own, so that the page's main thread only says what
-// changed (velmo-page.js) and the browser takes each new picture from here
-// to the screen. One canvas per surface, one pixel per device pixel.
+// on the page's main thread, called by velmo-page.js in the same animation
+// frame as the game's step that moved them. One canvas per surface, one
+// pixel per device pixel.
 //
 // Each caption is drawn once per caption, font, colour and scale into a
 // bitmap, kept in a cache of bounded size (the least recently used go
 // first) and copied to the canvas unscaled; a frame paints again only the
-// old and new rectangles of what moved by a whole device pixel or changed.
+// old and new rectangles of what moved by a whole device pixel or changed,
+// and a frame in which nothing did draws nothing, so that the browser has
+// no new picture to take to the screen.
 //
-// Messages from the page, by `op`:
-//   open {view, canvas, background}    a surface and its OffscreenCanvas
-//   close {view}
-//   resize {view, width, height, k}    canvas pixels; k: device pixels a design pixel
-//   background {view, colour}
-//   look {view, index, look}           a label's or picture's look
-//   image {view, index, image}         a picture's ImageBitmap, once loaded
-//   update {view, numbers, captions}   a frame's changes, then a paint:
+// The canvas is desynchronized: its pictures reach the display on their
+// own, as a worker's OffscreenCanvas does, not with the page's commit of
+// its layers. Measured in headless Chromium, that saves the compositor
+// thread more than half its work per frame; painting here rather than in
+// a worker saves the worker's wake-up, the frame's message and the
+// worker's own frame submission, each frame.
+//
+// velmoPainter, by view handle:
+//   open(view, canvas, background)     a surface and its canvas
+//   close(view)
+//   resize(view, width, height, k)     canvas pixels; k: device pixels a design pixel
+//   background(view, colour)
+//   look(view, index, look)            a label's or picture's look
+//   image(view, index, image)          a picture's ImageBitmap, once loaded
+//   update(view, numbers, captions)    a frame's changes, then a paint:
 //       numbers: index, left, top, width, height, font size, visible (1 or
 //       0), caption width, caption height, per element, in design pixels;
 //       captions: index, new caption, per element whose caption changed
-//   record {view}                      from now on, keep the drawing calls
-//   snapshot {view, id}                answered with {id, drawn, calls,
-//                                      updates, width, height, pixels}: each
-//                                      element's painted rectangle by name,
-//                                      the calls kept and the updates received
-//                                      since the last snapshot, RGBA
+//   record(view)                       from now on, keep the drawing calls
+//   snapshot(view)                     {drawn, calls, updates, width, height,
+//                                      pixels}: each element's painted
+//                                      rectangle by name, the calls kept and
+//                                      the updates received since the last
+//                                      snapshot, RGBA
 'use strict';
 
 (function () {
@@ -263,7 +272,7 @@
     surface.calls = calls;
   }
 
-  function snapshot(surface, id) {
+  function snapshot(surface) {
     const drawn = {};
     for (const item of surface.painted) {
       drawn[item.look.name] = item.drawn;
@@ -273,22 +282,27 @@
     const calls = surface.calls ? surface.calls.splice(0) : [];
     const updates = surface.updates;
     surface.updates = 0;
-    self.postMessage({ id, drawn, calls, updates, width, height, pixels }, [pixels.buffer]);
+    return { drawn, calls, updates, width, height, pixels };
   }
 
-  // --- Messages ---
+  // --- Calls from the page ---
 
-  const handlers = {
-    open({ view, canvas, background }) {
+  function surfaceOf(view) {
+    return surfaces.get(view);
+  }
+
+  window.velmoPainter = {
+    open(view, canvas, background) {
       surfaces.set(view, {
-        canvas, context: canvas.getContext('2d', { alpha: false }), background, k: 1,
-        items: [], painted: [], dirty: [], calls: null, updates: 0,
+        canvas, context: canvas.getContext('2d', { alpha: false, desynchronized: true }),
+        background, k: 1, items: [], painted: [], dirty: [], calls: null, updates: 0,
       });
     },
-    close({ view }) {
+    close(view) {
       surfaces.delete(view);
     },
-    resize(surface, { width, height, k }) {
+    resize(view, width, height, k) {
+      const surface = surfaceOf(view);
       surface.canvas.width = width;
       surface.canvas.height = height;
       surface.k = k;
@@ -298,24 +312,30 @@
       redrawAll(surface);
       paint(surface);
     },
-    background(surface, { colour }) {
+    background(view, colour) {
+      const surface = surfaceOf(view);
       surface.background = colour;
       redrawAll(surface);
       paint(surface);
     },
-    look(surface, { index, look }) {
+    look(view, index, look) {
+      const surface = surfaceOf(view);
       const item = { look, index, drawn: null, bitmap: null, image: null, visible: false };
       surface.items[index] = item;
       surface.painted.push(item);
       surface.painted.sort((a, b) => (a.look.kind - b.look.kind) || (a.index - b.index));
     },
-    image(surface, { index, image }) {
-      const item = surface.items[index];
-      item.image = image;
-      place(surface, item);
-      paint(surface);
+    image(view, index, image) {
+      const surface = surfaceOf(view);
+      if (surface) {
+        const item = surface.items[index];
+        item.image = image;
+        place(surface, item);
+        paint(surface);
+      }
     },
-    update(surface, { numbers, captions }) {
+    update(view, numbers, captions) {
+      const surface = surfaceOf(view);
       ++surface.updates;
       for (let at = 0; at < captions.length; at += 2) {
         surface.items[captions[at]].caption = captions[at + 1];
@@ -334,22 +354,11 @@
       }
       paint(surface);
     },
-    record(surface) {
-      record(surface);
+    record(view) {
+      record(surfaceOf(view));
     },
-    snapshot(surface, { id }) {
-      snapshot(surface, id);
+    snapshot(view) {
+      return snapshot(surfaceOf(view));
     },
-  };
-
-  self.onmessage = ({ data }) => {
-    if (data.op === 'open' || data.op === 'close') {
-      handlers[data.op](data);
-      return;
-    }
-    const surface = surfaces.get(data.view);
-    if (surface) {
-      handlers[data.op](surface, data);
-    }
   };
 })();

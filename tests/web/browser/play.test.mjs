@@ -45,9 +45,9 @@ test('the title screen, the menus and the about box', async () => withSite(async
 test('a browser that cannot run the game says so instead of a blank page',
     async () => withSite(async (site, context) => {
       const cases = [
-        ['no canvas a worker can paint', 'このブラウザでは Velmo を動かせません。',
+        ['no canvas that draws off the page', 'このブラウザでは Velmo を動かせません。',
           (page) => page.addInitScript(() => {
-            delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+            delete window.OffscreenCanvas;
           })],
         ['the game\'s code does not arrive', 'Velmo が止まりました。',
           (page) => page.route('**/velmo.wasm', (route) => route.abort())],
