@@ -114,26 +114,25 @@ test('Extreme by the chord, the power-ups and a restart during a level',
       }
 
       // F1: the screen is wiped and turns white; new words start at the top.
-      // The seconds clock turns it black again within a second: the colour
-      // of the canvas's corner is read every frame.
+      // The seconds clock turns it black again within a second, which may be
+      // within the same animation frame on a busy machine: the canvas's
+      // corner is read each time the stage's colour is painted, not once a
+      // frame.
       await game.page.evaluate(() => {
         window.stageColours = [];
-        const read = async () => {
-          const [red, green, blue] = (await velmoPage.testHook.snapshot()).pixels;
-          const colours = window.stageColours;
-          colours.push(`rgb(${red}, ${green}, ${blue})`);
-          // Until the white screen has come and gone.
-          if (!colours.includes('rgb(255, 255, 255)') ||
-              colours[colours.length - 1] === 'rgb(255, 255, 255)') {
-            requestAnimationFrame(read);
-          }
+        const paintBackground = velmoPainter.background;
+        velmoPainter.background = function(view, colour) {
+          paintBackground.call(this, view, colour);
+          const [red, green, blue] = velmoPainter.snapshot(view).pixels;
+          window.stageColours.push(`rgb(${red}, ${green}, ${blue})`);
         };
-        requestAnimationFrame(read);
       });
       const before = await fallingWords(game.page);
       await game.page.keyboard.press('F1');
       await waitFor(() => game.page.evaluate(() =>
         window.stageColours.includes('rgb(255, 255, 255)')), 'the white screen', 5000);
+      await waitFor(() => game.page.evaluate(() =>
+        window.stageColours.at(-1) === 'rgb(0, 0, 0)'), 'the black screen again', 5000);
       await nextFrames(game.page);
       assert.equal(await shown(game.page, 'bomb'), false);
       const after = await fallingWords(game.page);
