@@ -61,15 +61,13 @@ const QCursor* PaintedLabel::pointer() const {
 
 const QFont& PaintedLabel::font() const {
     if (!font_) {
-        if (!designFont_) {
-            // A caption kept inside the client area is drawn smaller where it
-            // is wider than the whole area.
-            const int room = surface_.width();
-            designFont_ = label_.look().keepInside && room > 0
-                              ? fittingFont(label_.look(), text_, room)
-                              : designFont(label_.look());
-        }
-        font_ = singleFaceFont(*designFont_, text_);
+        // A caption kept inside the client area is drawn smaller where it is
+        // wider than the whole area (fittingFont picks its face alone where
+        // it can, as below).
+        const int room = surface_.width();
+        font_ = label_.look().keepInside && room > 0
+                    ? fittingFont(label_.look(), text_, room)
+                    : singleFaceFont(designFont(label_.look()), text_);
     }
     return *font_;
 }
@@ -165,9 +163,6 @@ void PaintedLabel::propertyChanged(form::Property property) {
                 return;
             }
             text_ = std::move(text);
-            if (label_.look().keepInside) {
-                designFont_.reset();
-            }
             font_.reset();
             textSize_.reset();
             rect_.reset();

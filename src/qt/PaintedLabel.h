@@ -88,8 +88,7 @@ class PaintedLabel : public QObject, private form::ElementObserver {
 
     form::Label& label_;
     LabelSurface& surface_;
-    mutable std::optional<QFont> designFont_;  // the look's, or the fitting one for this caption
-    mutable std::optional<QFont> font_;        // the same for this caption (singleFaceFont)
+    mutable std::optional<QFont> font_;  // the look's, or the fitting one, for this caption
     QColor colour_;
     QColor backColour_;  // invalid: transparent
     Qt::Alignment alignment_;
