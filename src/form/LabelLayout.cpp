@@ -24,23 +24,59 @@ PixelRect labelRect(const Look& look, PixelRect design, PixelSize caption, int c
     return rect;
 }
 
+bool labelBeyondClient(const Look& look, PixelRect design, PixelSize client) {
+    if (design.top >= client.height) {
+        return true;  // no rule moves a label up
+    }
+    if (design.left < client.width) {
+        return false;
+    }
+    const bool pulledBack = look.autoSize ? look.keepInside : look.alignment == Alignment::Centre;
+    return !pulledBack;
+}
+
 float fittingPointSize(float designPoints, int room, const std::function<int(float)>& widthAt) {
     constexpr float kStep = 0.25F;
     if (designPoints <= kStep) {
         return kStep;
     }
-    if (widthAt(designPoints) <= room) {
+    const int designWidth = widthAt(designPoints);
+    if (designWidth <= room) {
         return designPoints;
     }
-    // Widths grow with the size, so a binary search over the quarter points
-    // below the design size finds the largest that fits. The design size
-    // itself, or the grid point just above a size off the grid, is known not
-    // to fit.
-    int low = 1;  // quarter points: fits, or the smallest size there is
+    // Widths grow with the size, so the largest quarter point that fits
+    // lies between `low`, which fits (or is the smallest size there is),
+    // and `high`, which does not: the design size itself, or the grid point
+    // just above a size off the grid. Each measurement costs the view a
+    // font at a new size, so the search starts where the design width
+    // scaled down to the room falls, which for widths that grow about in
+    // proportion to the size is the answer or its neighbour; a binary
+    // search settles whatever is left.
+    const auto fitsAt = [&](int quarters) {
+        return widthAt(static_cast<float>(quarters) * kStep) <= room;
+    };
+    int low = 1;
     auto high = static_cast<int>(std::ceil(designPoints / kStep));
+    if (designWidth > 0 && high - low > 1) {
+        const double scaled =
+            std::max(0.0, static_cast<double>(designPoints) * room / designWidth / kStep);
+        const int guess = std::clamp(static_cast<int>(std::floor(scaled)), low + 1, high - 1);
+        if (!fitsAt(guess)) {
+            high = guess;
+        } else {
+            low = guess;
+            if (guess + 1 < high) {
+                if (fitsAt(guess + 1)) {
+                    low = guess + 1;
+                } else {
+                    high = guess + 1;
+                }
+            }
+        }
+    }
     while (high - low > 1) {
         const int middle = low + (high - low) / 2;
-        if (widthAt(static_cast<float>(middle) * kStep) <= room) {
+        if (fitsAt(middle)) {
             low = middle;
         } else {
             high = middle;

@@ -45,10 +45,21 @@ struct PixelRect {
 //   cut off, and a centred caption stays centred where the design put it.
 PixelRect labelRect(const Look& look, PixelRect design, PixelSize caption, int clientWidth);
 
+// Whether a label stands wholly outside the client area whatever its
+// caption's size, as labelRect places it: it starts at or below the bottom
+// edge, or at or beyond the right edge without a rule that could bring it
+// back (a self-sizing label kept inside moves left to the edge, and a fixed
+// centred one grows to both sides). A view need not lay such a label out,
+// nor load its font, until it moves.
+bool labelBeyondClient(const Look& look, PixelRect design, PixelSize client);
+
 // The point size at which a caption kept inside the client area is drawn:
 // `designPoints` where the caption fits in `room` pixels of width, else the
-// largest size on the quarter-point grid below it at which it fits, found by
-// a binary search (about eight measurements from a 48-point design).
+// largest size on the quarter-point grid below it at which it fits. The
+// search starts where the design width scaled to the room falls, so widths
+// that grow in proportion to the size take three measurements in all; any
+// others no more than a binary search's few more (about eight from a
+// 48-point design).
 // `widthAt` is the view's measure: the caption's width in pixels at a point
 // size, in the label's face, weight and slant; widths must not shrink as the
 // size grows. The answer is never below a quarter point, even when nothing

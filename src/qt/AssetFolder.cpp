@@ -1,8 +1,31 @@
 #include "qt/AssetFolder.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 
 namespace velmo::qt {
+namespace {
+
+// The image in a file. The game's images are PNG files, which Qt reads
+// without a plugin; naming the format first keeps Qt from loading every
+// image plugin installed (SVG, GIF, ICO, JPEG, ...) to ask each of them
+// whether it reads PNG, a cost the first frame would otherwise pay. A file
+// in another format is still read by what its contents say it is.
+QPixmap readImage(const QString& path) {
+    if (path.isEmpty()) {
+        return {};
+    }
+    QImageReader png(path, QByteArrayLiteral("png"));
+    png.setAutoDetectImageFormat(false);
+    QImage image = png.read();
+    if (image.isNull()) {
+        image = QImage(path);
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+}  // namespace
 
 QString AssetFolder::file(const std::string& name) const {
     if (name.empty()) {
@@ -18,13 +41,12 @@ QString AssetFolder::file(const std::string& name) const {
 }
 
 QPixmap AssetFolder::pixmap(const std::string& name) const {
-    const QString path = file(name);
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
+    return readImage(file(name));
 }
 
 QIcon AssetFolder::icon(const std::string& name) const {
-    const QString path = file(name);
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    const QPixmap image = pixmap(name);
+    return image.isNull() ? QIcon() : QIcon(image);
 }
 
 QCursor AssetFolder::cursor(const std::string& name) const {
@@ -32,7 +54,7 @@ QCursor AssetFolder::cursor(const std::string& name) const {
 }
 
 QCursor AssetFolder::cursorFrom(const QString& file) {
-    const QPixmap image = file.isEmpty() ? QPixmap() : QPixmap(file);
+    const QPixmap image = readImage(file);
     if (image.isNull()) {
         return QCursor(Qt::ArrowCursor);
     }

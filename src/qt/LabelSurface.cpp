@@ -36,7 +36,7 @@ LabelSurface::~LabelSurface() {
 PaintedLabel& LabelSurface::add(form::Label& label, const AssetFolder& assets) {
     labels_.push_back(std::make_unique<PaintedLabel>(label, *this, assets));
     PaintedLabel& added = *labels_.back();
-    if (added.drawn()) {
+    if (isVisible() && added.onSurface()) {  // else the first paint draws it
         update(added.geometry());
     }
     return added;
@@ -54,9 +54,17 @@ PaintedLabel* LabelSurface::labelFor(const form::Element& element) const {
 PaintedLabel* LabelSurface::labelAt(QPoint point) const {
     // The last added lies on top.
     const auto top = std::find_if(labels_.rbegin(), labels_.rend(), [point](const auto& label) {
-        return label->shown() && label->geometry().contains(point);
+        return label->shown() && !label->parked() && label->geometry().contains(point);
     });
     return top != labels_.rend() ? top->get() : nullptr;
+}
+
+void LabelSurface::layOutParked() {
+    for (const auto& label : labels_) {
+        if (label->drawn()) {
+            label->geometry();
+        }
+    }
 }
 
 void LabelSurface::detach() {
@@ -69,7 +77,7 @@ void LabelSurface::labelChanged(PaintedLabel& label, const QRect& before, bool w
                                 Change change) {
     // A word that falls a pixel or two covers most of where it was: one
     // rectangle for both.
-    if (label.drawn()) {
+    if (label.onSurface()) {
         const QRect& after = label.geometry();
         if (wasDrawn && before.intersects(after)) {
             update(before.united(after));
@@ -127,7 +135,7 @@ void LabelSurface::tell(QAccessibleEvent& event) {
 
 bool LabelSurface::overlapsAnother(const PaintedLabel& label) const {
     return std::any_of(labels_.begin(), labels_.end(), [&label](const auto& other) {
-        return other.get() != &label && other->drawn() &&
+        return other.get() != &label && other->onSurface() &&
                other->geometry().intersects(label.geometry());
     });
 }
@@ -138,7 +146,7 @@ void LabelSurface::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     const QColor ground = palette().color(QPalette::Window);
     for (const auto& label : labels_) {
-        if (!label->drawn() || !dirty.intersects(label->geometry())) {
+        if (!label->onSurface() || !dirty.intersects(label->geometry())) {
             continue;
         }
         // Most labels stand alone: copied opaque, which is much cheaper than

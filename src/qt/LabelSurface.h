@@ -53,6 +53,10 @@ class LabelSurface : public QWidget {
     PaintedLabel* labelFor(const form::Element& element) const;
     // The topmost shown label that covers `point`, or null.
     PaintedLabel* labelAt(QPoint point) const;
+    // Lays out the drawn labels that nothing has laid out yet (those parked
+    // out of sight), so that their fonts are loaded now rather than in the
+    // frame that first shows them.
+    void layOutParked();
 
     // Stops every label following and driving its model.
     void detach();

@@ -37,7 +37,8 @@ PaintedLabel::PaintedLabel(form::Label& label, LabelSurface& surface, const Asse
           Qt::AlignTop),
       text_(toQString(label.caption())),
       shown_(label.visible()),
-      enabled_(label.enabled()) {
+      enabled_(label.enabled()),
+      parked_(beyondSurface()) {
     setObjectName(QString::fromStdString(label.name()));
     if (label.look().backColour) {
         backColour_ = toQColor(*label.look().backColour);
@@ -107,12 +108,20 @@ void PaintedLabel::click() {
     }
 }
 
+form::PixelRect PaintedLabel::designRect() const {
+    return {toPixels(label_.left()), toPixels(label_.top()), toPixels(label_.width()),
+            toPixels(label_.height())};
+}
+
+bool PaintedLabel::beyondSurface() const {
+    return form::labelBeyondClient(label_.look(), designRect(),
+                                   {surface_.width(), surface_.height()});
+}
+
 QRect PaintedLabel::layout() const {
     const QSize text = textSize();
-    const form::PixelRect design{toPixels(label_.left()), toPixels(label_.top()),
-                                 toPixels(label_.width()), toPixels(label_.height())};
-    const form::PixelRect rect =
-        form::labelRect(label_.look(), design, {text.width(), text.height()}, surface_.width());
+    const form::PixelRect rect = form::labelRect(label_.look(), designRect(),
+                                                 {text.width(), text.height()}, surface_.width());
     return {rect.left, rect.top, rect.width, rect.height};
 }
 
@@ -152,9 +161,11 @@ const QPixmap& PaintedLabel::imageOn(const QColor& ground, qreal devicePixelRati
 }
 
 void PaintedLabel::propertyChanged(form::Property property) {
-    // Where it was drawn, if it was; a label not drawn is laid out only when
-    // asked or drawn again.
-    const bool wasDrawn = drawn();
+    // Where it was drawn, if the surface showed it (a surface not shown yet
+    // has drawn nothing; its first paint draws everything); a label not
+    // drawn, or parked out of sight, is laid out only when asked or drawn
+    // again.
+    const bool wasDrawn = surface_.isVisible() && onSurface();
     const QRect before = wasDrawn ? geometry() : QRect();
     switch (property) {
         case form::Property::Caption: {
@@ -174,7 +185,9 @@ void PaintedLabel::propertyChanged(form::Property property) {
         case form::Property::Left:
         case form::Property::Top:
             rect_.reset();
-            if (wasDrawn && geometry() != before) {  // moved by a whole pixel at least
+            parked_ = beyondSurface();
+            // Moved into sight, or within it by a whole pixel at least.
+            if (wasDrawn ? geometry() != before : onSurface()) {
                 surface_.labelChanged(*this, before, wasDrawn, LabelSurface::Change::Position);
             }
             return;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "form/Element.h"
+#include "form/LabelLayout.h"
 
 namespace velmo::form {
 class Label;
@@ -30,7 +31,8 @@ class LabelSurface;
 // accessible interface reads.
 //
 // The font and the caption's size are worked out when first needed, which
-// for a hidden label or an empty caption is often never, and the mouse
+// for a hidden label, one parked beyond the surface's edge or an empty
+// caption is often never before the first frame, and the mouse
 // pointer's image when the pointer first comes over the label: loading a
 // font, or the first image of the program, takes time that the first frame
 // should not wait for. Each caption is drawn from the font's own faces alone
@@ -59,6 +61,13 @@ class PaintedLabel : public QObject, private form::ElementObserver {
     bool shown() const { return shown_; }
     // Shown with a caption: something on the screen.
     bool drawn() const { return shown_ && !text_.isEmpty(); }
+    // Standing wholly beyond the surface's right or bottom edge whatever its
+    // caption's size, as of its last move (a label parked out of sight):
+    // known without laying the caption out, so such a label loads no font
+    // until it comes back. (The surface keeps its size.)
+    bool parked() const { return parked_; }
+    // Drawn where the surface can show it.
+    bool onSurface() const { return drawn() && !parked_; }
     bool enabled() const { return enabled_; }
     // The font the caption is drawn in.
     const QFont& font() const;
@@ -83,6 +92,8 @@ class PaintedLabel : public QObject, private form::ElementObserver {
   private:
     void propertyChanged(form::Property property) override;
     QRect layout() const;
+    form::PixelRect designRect() const;
+    bool beyondSurface() const;
     QSize textSize() const;
     void draw(QPixmap& image, const QColor& ground, qreal devicePixelRatio) const;
 
@@ -100,6 +111,7 @@ class PaintedLabel : public QObject, private form::ElementObserver {
     mutable std::optional<QRect> rect_;
     bool shown_ = false;
     bool enabled_ = true;
+    bool parked_ = false;
     QPixmap image_;
     QPixmap opaqueImage_;
     QColor opaqueGround_;

@@ -121,9 +121,11 @@ QtFormView::QtFormView(form::Window& window, const QString& assetsFolder, QWidge
     connect(client_, &LabelSurface::firstPainted, this, &QtFormView::firstFramePainted,
             Qt::QueuedConnection);
     // The window's icon is not in its pixels: it is decoded once they show,
-    // and the widgets that the first frame did not show are made.
+    // the widgets that the first frame did not show are made and the labels
+    // it did not need are laid out.
     connect(this, &QtFormView::firstFramePainted, this, [this] {
         buildWindowedElements();
+        client_->layOutParked();
         if (!window_.icon.empty()) {
             setWindowIcon(assets_.icon(window_.icon));
         }

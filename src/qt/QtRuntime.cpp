@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "music/MusicDiscovery.h"
+#include "qt/AssetFolder.h"
 #include "qt/QtFormView.h"
 #include "text/Text.h"
 
@@ -42,9 +43,9 @@ int QtRuntime::run(QtFormView& mainView) {
     QObject::connect(&mainView, &QtFormView::closed, &driver_, [this] { driver_.stop(); });
     // What the first frame does not need waits until it is on the screen:
     // the beep's sound, and the icon of every window of the program (not
-    // part of any window's pixels; decoding it loads Qt's icon engines).
+    // part of any window's pixels).
     QObject::connect(&mainView, &QtFormView::firstFramePainted, &driver_, [this] {
-        QApplication::setWindowIcon(QIcon(assetsFolder_ + QStringLiteral("/velmo.png")));
+        QApplication::setWindowIcon(AssetFolder(assetsFolder_).icon("velmo"));
         beeper_.prepare();
         prepareMusic();
     });

@@ -292,6 +292,36 @@ TEST_F(FormView, OnlyWholePixelMovesAndCaptionChangesRepaintAndOnlyWhereTheLabel
     view.clientArea()->removeEventFilter(&spy);
 }
 
+TEST_F(FormView, ALabelParkedBeyondTheRightEdgeIsNeitherDrawnNorHitUntilItComesBack) {
+    const QRect whole(0, 0, 732, 530);
+    model.word->setCaption(u"Normal");
+    model.word->setTop(3000);
+    const QPoint where = word().geometry().center();
+    ASSERT_GT(pixelsOf(view, whole, Qt::white), 50);
+
+    model.word->setLeft(13000);  // 866 px: out of sight whatever its caption
+    QApplication::processEvents();
+    EXPECT_EQ(pixelsOf(view, whole, Qt::white), 0);
+    click(*model.word);  // at its place beyond the edge
+    QTest::mouseClick(view.clientArea(), Qt::LeftButton, {}, where);
+    EXPECT_TRUE(model.log.empty());
+
+    // Moves out of sight repaint nothing; coming back draws it where it stands.
+    PaintSpy spy;
+    view.clientArea()->installEventFilter(&spy);
+    model.word->setLeft(14000);
+    QApplication::processEvents();
+    EXPECT_TRUE(spy.regions.empty());
+    model.word->setLeft(240);
+    QApplication::processEvents();
+    view.clientArea()->removeEventFilter(&spy);
+    ASSERT_EQ(spy.regions.size(), 1u);
+    EXPECT_TRUE(spy.regions[0].contains(word().geometry()));
+    EXPECT_GT(pixelsOf(view, word().geometry(), Qt::white), 50);
+    QTest::mouseClick(view.clientArea(), Qt::LeftButton, {}, word().geometry().center());
+    EXPECT_EQ(model.log, std::vector<std::string>{"click:word"});
+}
+
 TEST_F(FormView, TypingChangesTheModelOnceAndGameWritesComeBackWithoutALoop) {
     auto* edit = shown.widget<QLineEdit>(*model.box);
     // The game empties the box when it holds a word, from inside Change.
