@@ -99,10 +99,28 @@ run_tests() {
 }
 
 # clang-tidy over every first-party translation unit of the test build, with
-# every finding an error (.clang-tidy).
-run_clang_tidy() {
-    run-clang-tidy-14 -p "$build" -quiet -j "$jobs" "^$root/(src|tests|bench)/" >"$build/clang-tidy.log" 2>&1
-    local rc=$?
+# every finding an error (.clang-tidy). It starts once the build is done and
+# runs beside the steps after it at the machine's idle priority (SCHED_IDLE,
+# else nice 19), in the time their whole-program tests spend waiting on
+# levels played in real time, X servers, Wine and browsers; the step
+# "clang-tidy" at the end waits for it and reports what it found. It is a
+# process group of its own, stopped by its id if this script ends first.
+tidyPid=""
+start_clang_tidy() {
+    local lowest=(nice -n 19)
+    chrt --idle 0 true 2>/dev/null && lowest=(chrt --idle 0 nice -n 19)
+    setsid "${lowest[@]}" run-clang-tidy-14 -p "$build" -quiet -j "$jobs" \
+        "^$root/(src|tests|bench)/" >"$build/clang-tidy.log" 2>&1 &
+    tidyPid=$!
+}
+stop_clang_tidy() {
+    [[ -n "$tidyPid" ]] && kill -- "-$tidyPid" 2>/dev/null
+}
+trap stop_clang_tidy EXIT
+finish_clang_tidy() {
+    local rc=0
+    wait "$tidyPid" || rc=$?
+    tidyPid=""
     grep -E '(warning|error):' "$build/clang-tidy.log" | sort -u
     ((rc == 0)) && echo "clang-tidy: no findings"
     return "$rc"
@@ -188,9 +206,11 @@ if ((quick)); then
     echo "scripts/test.sh: FAILED in the quick checks; fix them first"
     exit 1
 fi
+tidy=0
 if step "configure (sanitizers)" configure && step "build" build_all; then
+    start_clang_tidy
+    tidy=1
     step "tests (ctest)" run_tests
-    step "clang-tidy" run_clang_tidy
     step "record file crash injection" run_crash_injection
     step "soak of the game core" run_soak
 else
@@ -237,6 +257,7 @@ if step "browser site" scripts/build-web.sh; then
 else
     skipped "browser tests (Chromium)" "the site's build failed"
 fi
+((tidy)) && step "clang-tidy" finish_clang_tidy
 
 printf '\n==> Summary (%d s in all)\n' "$((SECONDS - started))"
 printf '%s\n' "${summary[@]}"
