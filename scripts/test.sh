@@ -104,14 +104,19 @@ run_tests() {
 # else nice 19), in the time their whole-program tests spend waiting on
 # levels played in real time, X servers, Wine and browsers; the step
 # "clang-tidy" at the end waits for it and reports what it found. It is a
-# process group of its own, stopped by its id if this script ends first.
+# process group of its own (job control, for this one command), stopped by
+# its id if this script ends first; not a session of its own, since the
+# kernel's autogroups would then give it a fair share of the processor
+# whatever its priority.
 tidyPid=""
 start_clang_tidy() {
     local lowest=(nice -n 19)
     chrt --idle 0 true 2>/dev/null && lowest=(chrt --idle 0 nice -n 19)
-    setsid "${lowest[@]}" run-clang-tidy-14 -p "$build" -quiet -j "$jobs" \
+    set -m
+    "${lowest[@]}" run-clang-tidy-14 -p "$build" -quiet -j "$jobs" \
         "^$root/(src|tests|bench)/" >"$build/clang-tidy.log" 2>&1 &
     tidyPid=$!
+    set +m
 }
 stop_clang_tidy() {
     [[ -n "$tidyPid" ]] && kill -- "-$tidyPid" 2>/dev/null
