@@ -10,8 +10,9 @@ namespace {
 // The image in a file. The game's images are PNG files, which Qt reads
 // without a plugin; naming the format first keeps Qt from loading every
 // image plugin installed (SVG, GIF, ICO, JPEG, ...) to ask each of them
-// whether it reads PNG, a cost the first frame would otherwise pay. A file
-// in another format is still read by what its contents say it is.
+// whether it reads PNG (four libraries loaded and set up at the start of
+// every game). A file in another format is still read by what its contents
+// say it is.
 QPixmap readImage(const QString& path) {
     if (path.isEmpty()) {
         return {};
