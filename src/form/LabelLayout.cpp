@@ -61,15 +61,12 @@ float fittingPointSize(float designPoints, int room, const std::function<int(flo
         const double scaled =
             std::max(0.0, static_cast<double>(designPoints) * room / designWidth / kStep);
         const int guess = std::clamp(static_cast<int>(std::floor(scaled)), low + 1, high - 1);
-        if (!fitsAt(guess)) {
-            high = guess;
-        } else {
-            low = guess;
-            if (guess + 1 < high) {
-                if (fitsAt(guess + 1)) {
-                    low = guess + 1;
+        for (const int probe : {guess, guess + 1}) {
+            if (low < probe && probe < high) {
+                if (fitsAt(probe)) {
+                    low = probe;
                 } else {
-                    high = guess + 1;
+                    high = probe;
                 }
             }
         }

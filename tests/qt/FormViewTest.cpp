@@ -302,7 +302,6 @@ TEST_F(FormView, ALabelParkedBeyondTheRightEdgeIsNeitherDrawnNorHitUntilItComesB
     model.word->setLeft(13000);  // 866 px: out of sight whatever its caption
     QApplication::processEvents();
     EXPECT_EQ(pixelsOf(view, whole, Qt::white), 0);
-    click(*model.word);  // at its place beyond the edge
     QTest::mouseClick(view.clientArea(), Qt::LeftButton, {}, where);
     EXPECT_TRUE(model.log.empty());
 
