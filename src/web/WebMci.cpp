@@ -48,8 +48,8 @@ class PagePlayback final : public mididevice::SongPlayback {
 
 // A MIDI file as the page gets it: its bytes and how long it plays.
 struct PageSong {
-    std::string bytes;                  // the whole file
-    std::chrono::microseconds duration; // to its last event
+    std::string bytes;                   // the whole file
+    std::chrono::microseconds duration;  // to its last event
 };
 
 double seconds(std::chrono::microseconds duration) {
