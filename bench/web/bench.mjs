@@ -1,14 +1,16 @@
 // The browser edition beside a bare page, each in a headless Chromium of its
 // own, at the same time: the game's ticks per second of its own time against
 // the wall clock, its frame times, the CPU of each page's renderer process
-// (every thread: the page, which paints the play surface, its audio worklet,
+// (every thread: the page, which paints the play surface, its audio threads,
 // the compositor), of each whole browser, and of each page's main thread alone
 // (the game's as ratios to the bare page's), the game page's memory and
 // each browser's renderer memory. The
 // game plays
 // Normal levels, typing a word once it has fallen below the middle, so that
 // each level runs for a while; the bare page moves one element every 10 ms.
-//   usage: node bench/web/bench.mjs SITE_FOLDER [levels]
+// Then the page is loaded again, as on a player's later visit, and plays
+// more levels.
+//   usage: node bench/web/bench.mjs SITE_FOLDER [levels [later-visit levels]]
 // The game's own time is read from its music poll, which it sends once a
 // second of game time (100 ticks of its 10 ms timers).
 
@@ -23,8 +25,9 @@ import {launchChromium, serve, waitFor} from '../../tests/web/browser/harness.mj
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2];
 const levels = Number(process.argv[3] || 3);
+const laterLevels = Number(process.argv[4] || 1);
 if (!site) {
-  console.error('usage: node bench/web/bench.mjs SITE_FOLDER [levels]');
+  console.error('usage: node bench/web/bench.mjs SITE_FOLDER [levels [later-visit levels]]');
   process.exit(2);
 }
 
@@ -207,7 +210,7 @@ try {
 
   const rows = [];
   const threadRows = [];  // the renderers' busiest threads, per level
-  for (let level = 0; level < levels; ++level) {
+  const measureLevel = async (name) => {
     const gameBefore = await metrics(game.cdp);
     const bareBefore = await metrics(bareCdp);
     const bareMovesBefore = await bare.evaluate(() => window.moves);
@@ -264,7 +267,7 @@ try {
         .filter(([name]) => /audio/i.test(name)).reduce((sum, [, seconds]) => sum + seconds, 0);
     const share = (threads) => threads.slice(0, 6).map(([name, seconds]) =>
       `${name} ${(seconds / wallSeconds * 100).toFixed(1)}%`).join(', ');
-    threadRows.push(`level ${level + 1}, game: ` +
+    threadRows.push(`level ${name}, game: ` +
       share(threadsBetween(gameProcessesBefore, gameProcessesAfter)) + '; bare: ' +
       share(threadsBetween(bareProcessesBefore, bareProcessesAfter)));
     const gameAfter = await metrics(game.cdp);
@@ -283,7 +286,7 @@ try {
     const rendererMiB = await rendererMemory(chrome.pid);
     const bareRendererMiB = await rendererMemory(bareChrome.pid);
     rows.push({
-      level: level + 1,
+      level: name,
       result: await caption(game.page, 'gameover'),
       seconds: wallSeconds,
       gameSeconds: polls.length - 1,
@@ -304,6 +307,24 @@ try {
       wasmMiB: wasm / 1048576,
       rendererMiB, bareRendererMiB,
     });
+  };
+  for (let level = 1; level <= levels; ++level) {
+    await measureLevel(String(level));
+  }
+  // A later visit: the page loaded again, the soundfont in the site's
+  // offline copy, and the game's tune rendered behind the title, as when a
+  // player reads it for a moment before choosing a level.
+  if (laterLevels > 0) {
+    await game.page.reload();
+    await game.page.waitForSelector('html[data-velmo-state="running"]', {timeout: 60000});
+    await game.page.evaluate(recordFrames);
+    const titleShown = Date.now();
+    await waitFor(() => game.page.evaluate(() => VelmoServices.music.prepared()),
+        'the tune to be rendered behind the title', 60000, 20);
+    console.log(`later visit: the tune rendered ${Date.now() - titleShown} ms after the title showed`);
+    for (let level = 1; level <= laterLevels; ++level) {
+      await measureLevel(`later ${level}`);
+    }
   }
 
   // A page that drew no frame in the level has no frame times.
@@ -329,6 +350,12 @@ try {
   console.log('renderer threads, CPU share of the wall clock:');
   threadRows.forEach((row) => console.log(`  ${row}`));
   console.log(`ticks/s (min/median/max) ${spread('ticksPerSecond')}`);
+  if (rows.length > 1) {
+    const others = rows.slice(1).map((row) => row.rendererRatio);
+    console.log(`renderer process CPU, ratio to the bare page: the first visit's first level ` +
+      `${fmt(rows[0].rendererRatio)}, every later level (min/median/max) ` +
+      `${fmt(Math.min(...others))}/${fmt(median(others))}/${fmt(Math.max(...others))}`);
+  }
   console.log('ratios to the bare page (min/median/max): renderer process CPU ' +
     `${spread('rendererRatio')} (without its audio threads ` +
     `${spread('silentRendererRatio')}), whole browser CPU ${spread('browserRatio')}, ` +

@@ -50,6 +50,9 @@ char* velmo_music_file(const char* name, std::size_t* size);
 // seconds, plays it from where it stands, stops it (silencing its notes),
 // goes back to its start, or drops it.
 void velmo_music_load(const char* data, std::size_t size, double seconds);
+// A song (copied) of that length that a later load will name: the page may
+// get it ready meanwhile.
+void velmo_music_prepare(const char* data, std::size_t size, double seconds);
 void velmo_music_play();
 void velmo_music_stop();
 void velmo_music_rewind();

@@ -46,6 +46,41 @@ class PagePlayback final : public mididevice::SongPlayback {
     mididevice::ClockPlayback time_;
 };
 
+// A MIDI file as the page gets it: its bytes and how long it plays.
+struct PageSong {
+    std::string bytes;                   // the whole file
+    std::chrono::microseconds duration;  // to its last event
+};
+
+double seconds(std::chrono::microseconds duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+// Reads the file `path` stands for (its last name: the game's tune beside
+// the page, or the player's own music) into `song`: kNone, or the error an
+// open reports.
+unsigned readSong(std::string_view path, PageSong& song) {
+    const std::size_t cut = path.find_last_of("/\\");
+    const std::string name(cut == std::string_view::npos ? path : path.substr(cut + 1));
+    std::size_t size = 0;
+    char* data = velmo_music_file(name.c_str(), &size);
+    if (data == nullptr) {
+        return mcierror::kFileNotFound;
+    }
+    song.bytes.assign(data, size);
+    std::free(data);  // NOLINT(*-no-malloc): allocated by the JavaScript side
+    if (song.bytes.size() > WebMci::kMaxFileBytes) {
+        return mcierror::kInvalidFile;
+    }
+    const std::optional<mididevice::StandardMidiFile> midi =
+        mididevice::StandardMidiFile::parse(song.bytes);
+    if (!midi) {
+        return mcierror::kInvalidFile;
+    }
+    song.duration = std::chrono::microseconds(midi->durationMicros());
+    return mcierror::kNone;
+}
+
 }  // namespace
 
 WebMci::WebMci(Clock clock)
@@ -67,28 +102,22 @@ unsigned WebMci::sendString(std::string_view command, char* reply, std::size_t r
     return sequencer_.sendString(command, reply, replyCapacity);
 }
 
+void WebMci::prepare(std::string_view path) {
+    PageSong song;
+    if (readSong(path, song) == mcierror::kNone) {
+        velmo_music_prepare(song.bytes.data(), song.bytes.size(), seconds(song.duration));
+    }
+}
+
 unsigned WebMci::open(const mididevice::MciCommand& command,
                       std::unique_ptr<mididevice::SongPlayback>& playback) {
-    const std::size_t cut = command.path.find_last_of("/\\");
-    const std::string name = cut == std::string::npos ? command.path : command.path.substr(cut + 1);
-    std::size_t size = 0;
-    char* data = velmo_music_file(name.c_str(), &size);
-    if (data == nullptr) {
-        return mcierror::kFileNotFound;
+    PageSong song;
+    const unsigned error = readSong(command.path, song);
+    if (error != mcierror::kNone) {
+        return error;
     }
-    const std::string bytes(data, size);
-    std::free(data);  // NOLINT(*-no-malloc): allocated by the JavaScript side
-    if (bytes.size() > kMaxFileBytes) {
-        return mcierror::kInvalidFile;
-    }
-    const std::optional<mididevice::StandardMidiFile> midi =
-        mididevice::StandardMidiFile::parse(bytes);
-    if (!midi) {
-        return mcierror::kInvalidFile;
-    }
-    const std::chrono::microseconds duration(midi->durationMicros());
-    velmo_music_load(bytes.data(), bytes.size(), std::chrono::duration<double>(duration).count());
-    playback = std::make_unique<PagePlayback>(duration, clock_);
+    velmo_music_load(song.bytes.data(), song.bytes.size(), seconds(song.duration));
+    playback = std::make_unique<PagePlayback>(song.duration, clock_);
     return mcierror::kNone;
 }
 

@@ -17,10 +17,11 @@ namespace velmo::web {
 //
 // A song keeps its time by the clock: once it has played to its last event
 // it reads as stopped, and play leaves it there until it is sought back to
-// the start, so the game's poll loops it as on the desktop. The
-// synthesizer in the page's audio worklet plays along; it is set up, with
-// its soundfont, at the first open, and it is heard once the player's first
-// gesture has let the page make sound.
+// the start, so the game's poll loops it as on the desktop. The page's
+// synthesizer plays along; it is set up, with its soundfont, at the first
+// open (or at prepare(), when the soundfont is kept from an earlier visit),
+// and it is heard once the player's first gesture has let the page make
+// sound.
 class WebMci final : public MciInterface {
   public:
     using Clock = mididevice::ClockPlayback::Clock;
@@ -32,6 +33,7 @@ class WebMci final : public MciInterface {
     WebMci& operator=(const WebMci&) = delete;
 
     unsigned sendString(std::string_view command, char* reply, std::size_t replyCapacity) override;
+    void prepare(std::string_view path) override;
 
     // Larger files are refused unread, as on the desktop.
     static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "music/MusicDiscovery.h"
+#include "text/Text.h"
 #include "web/PageBridge.h"
 
 namespace velmo::web {
@@ -30,6 +32,20 @@ void WebRuntime::frame() {
     driver_.frame();
     mainView_->draw();
     windows_.draw();
+    if (!musicPrepared_) {
+        musicPrepared_ = true;
+        prepareMusic();
+    }
+}
+
+void WebRuntime::prepareMusic() {
+    // The file the game's own discovery finds, which every level plays: got
+    // ready behind the title, so that the first level does not pay for its
+    // synthesis while words fall.
+    const Text song = music::findMusicFile(browser_.files, paths_);
+    if (!song.empty()) {
+        browser_.mci.prepare(toUtf8(song));
+    }
 }
 
 }  // namespace velmo::web

@@ -34,6 +34,7 @@ class WebRuntime {
   private:
     static void onFrame(void* runtime);
     void frame();
+    void prepareMusic();
 
     form::Scheduler scheduler_;
     FrameDriver driver_{scheduler_, page::now};
@@ -48,6 +49,7 @@ class WebRuntime {
     BrowserServices browser_;
     Runtime services_;
     WebFormView* mainView_ = nullptr;
+    bool musicPrepared_ = false;  // whether the first frame has asked for the tune
 };
 
 }  // namespace velmo::web

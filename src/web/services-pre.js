@@ -266,43 +266,59 @@ var VelmoServices = (function() {
     });
   }
 
-  // The synthesizer: FluidSynth built for the web (js-synthesizer) in an
-  // audio worklet, with the small General MIDI soundfont, all under music/
-  // beside the page and fetched at the first open, not with the page.
-  // Commands run one after another; when it cannot start, songs are silent.
+  // The music. A song of modest length is rendered once, whole, by FluidSynth
+  // built for the web (js-synthesizer) in a worker, with the small General
+  // MIDI soundfont, and played from those samples: the first piece comes
+  // about as soon as a live synthesizer would sound, the rest renders far
+  // ahead of what is heard, and buffer sources cost next to nothing while a
+  // level runs. The song's time stays the game's: its clock ends the song and
+  // starts it again. When the soundfont is already kept from an earlier
+  // visit, the game's tune is rendered as soon as the page has drawn its
+  // first frame (prepare), so that no level pays for it.
   //
-  // A song of modest length is also rendered once, whole, by the same
-  // synthesizer in a worker, and from its next start at the beginning it
-  // plays from those samples: a buffer source costs next to nothing while a
-  // level runs, where the live synthesizer works all the time. The song's
-  // time stays the game's: its clock ends the song and starts it again.
+  // Longer songs (a player's own) play on the same synthesizer in an audio
+  // worklet, whose commands run one after another; when it cannot start,
+  // songs are silent. Once a song plays from samples, an audio context that
+  // has loaded the worklet is closed and a new one, without, takes its place
+  // for the samples and the beep: such a context keeps a rendering thread
+  // of its own at work for as long as it runs, even when the worklet is
+  // silent.
   //
-  // Once the song plays from its samples, the page's audio context with the
-  // synthesizer's worklet in it is closed and a new one, without, takes its
-  // place for the samples and the beep: a context that has loaded an audio
-  // worklet keeps a rendering thread of its own at work for as long as it
-  // runs, even when the worklet is silent.
+  // The synthesizer's files are under music/ beside the page, fetched at the
+  // first need, not with the page.
   var kMusicFolder = 'music/';
   var kSoundfont = 'TimGM6mb.sf2';
   var kMusicGain = 0.6;
   // The longest song rendered: its samples take 8 bytes a frame (two
   // channels of 32-bit floats), some 66 MiB for three minutes at 48 kHz.
   var kRenderedSeconds = 180;
-  var synthesizer = null;  // a promise of the started synthesizer
+  // How far ahead of the audio clock a start is scheduled, so that the
+  // pieces of a song follow each other to the frame.
+  var kLeadSeconds = 0.05;
+  // The audio output's sample rate, kept for the next visit's prepare: the
+  // page cannot ask for it without an audio context, which browsers only
+  // start at the player's first gesture.
+  var kSampleRateKey = 'Velmo/page/audio sample rate';
+  var synthesizer = null;  // a promise of the started live synthesizer
   var musicSteps = Promise.resolve();
   var song = null;         // {bytes, seconds} of the open song
   var liveAnalyser = null; // what the live synthesizer sends out, for its level
   var samplesAnalyser = null;  // the same for the samples
   var chosenMusic = null;  // {name, bytes} of the player's own MIDI file
-  var rendered = null;     // {bytes, buffer}: the last song rendered, its
-                           // AudioBuffer null while it renders or if it failed
+  // The last song rendered: {bytes, seconds, sampleRate, pieces (a list of
+  // {frame, buffer} while it renders), frames rendered, buffer (the whole
+  // song, once complete), complete, failed}.
+  var rendered = null;
   var renderer = null;     // the worker rendering it
-  // The open song played from the rendered samples: whether it is, the
-  // source while it sounds, the context's time it started at, and the
-  // song's time (seconds) it started from or stopped at.
+  // The open song played from samples: whether it is, whether the game has
+  // it playing, the sources sounding or scheduled, the audio clock's time at
+  // which the song's time `samplesOffset` (seconds) is heard (null while
+  // the first piece is awaited or the song stands), and that song time,
+  // where the song started from or stopped at.
   var fromSamples = false;
-  var samplesSource = null;
-  var samplesStart = 0;
+  var samplesPlaying = false;
+  var samplesSources = [];
+  var samplesStart = null;
   var samplesOffset = 0;
 
   function loadScript(src) {
@@ -391,6 +407,10 @@ var VelmoServices = (function() {
     }
   }
 
+  function playLive() {
+    musicStep(function(synth) { return synth.playPlayer(); });
+  }
+
   function sameBytes(a, b) {
     if (a.length !== b.length) {
       return false;
@@ -403,27 +423,49 @@ var VelmoServices = (function() {
     return true;
   }
 
-  // Whether the open song's samples are ready.
-  function samplesReady() {
-    return song !== null && rendered !== null && rendered.buffer !== null &&
-        sameBytes(rendered.bytes, song.bytes);
+  function renderable(seconds) {
+    return seconds <= kRenderedSeconds && typeof Worker !== 'undefined' &&
+        typeof AudioBuffer !== 'undefined';
   }
 
-  // Renders the open song in a worker, unless it is too long or was
-  // rendered (or tried) already. Run once the live synthesizer has started,
-  // so that the first sound comes as soon as it did without this, and the
-  // soundfont comes from the cache.
-  function renderSong() {
-    var context = ensureAudio();
-    if (song === null || !(song.seconds <= kRenderedSeconds) || context === null ||
-        typeof Worker === 'undefined' ||
-        (rendered !== null && sameBytes(rendered.bytes, song.bytes))) {
-      return;
+  function keptSampleRate() {
+    try {
+      var rate = Number(localStorage.getItem(kSampleRateKey));
+      return rate > 0 ? rate : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function keepSampleRate(rate) {
+    try {
+      if (localStorage.getItem(kSampleRateKey) !== String(rate)) {
+        localStorage.setItem(kSampleRateKey, String(rate));
+      }
+    } catch (e) {
+      // The next visit renders once the level asks for the song.
+    }
+  }
+
+  function samplesBuffer(left, right, sampleRate) {
+    var samples = new AudioBuffer({numberOfChannels: 2, length: left.length, sampleRate: sampleRate});
+    samples.copyToChannel(left, 0);
+    samples.copyToChannel(right, 1);
+    return samples;
+  }
+
+  // The render of `bytes` at `sampleRate`: the one under way or done, or a
+  // new one in a worker (which ends any other).
+  function renderSong(bytes, seconds, sampleRate) {
+    if (rendered !== null && rendered.sampleRate === sampleRate &&
+        sameBytes(rendered.bytes, bytes)) {
+      return rendered;
     }
     if (renderer !== null) {
       renderer.terminate();
     }
-    var job = {bytes: song.bytes, buffer: null};
+    var job = {bytes: bytes, seconds: seconds, sampleRate: sampleRate, pieces: [], frames: 0,
+      buffer: null, complete: false, failed: false};
     var worker = new Worker(kMusicFolder + 'song-render.worker.js');
     rendered = job;
     renderer = worker;
@@ -433,32 +475,107 @@ var VelmoServices = (function() {
         renderer = null;
       }
     };
-    worker.onmessage = function(event) {
+    var fail = function() {
       finish();
-      var samples = event.data;
-      if (rendered !== job || samples.error !== undefined || samples.left.length === 0) {
-        return;
+      job.failed = true;
+      job.pieces = [];
+      if (rendered === job) {
+        renderFailed();
       }
-      // Not the context's own: that one is closed when the song moves here.
-      var buffer = new AudioBuffer({numberOfChannels: 2, length: samples.left.length,
-        sampleRate: context.sampleRate});
-      buffer.copyToChannel(samples.left, 0);
-      buffer.copyToChannel(samples.right, 1);
-      job.buffer = buffer;
     };
-    worker.onerror = finish;
-    worker.postMessage({song: song.bytes.slice().buffer, seconds: song.seconds,
-      sampleRate: context.sampleRate, gain: kMusicGain, soundfont: kSoundfont});
+    worker.onmessage = function(event) {
+      var message = event.data;
+      if (message.error !== undefined) {
+        fail();
+      } else if (message.left !== undefined) {
+        if (message.left.length > 0) {
+          addPiece(job, {frame: message.frame,
+            buffer: samplesBuffer(message.left, message.right, sampleRate)});
+        }
+      } else {
+        finish();
+        if (job.frames === 0) {
+          fail();
+        } else {
+          completeSong(job);
+        }
+      }
+    };
+    worker.onerror = fail;
+    worker.postMessage({song: bytes.slice().buffer, seconds: seconds, sampleRate: sampleRate,
+      gain: kMusicGain, soundfont: kSoundfont});
+    return job;
   }
 
-  function playSamples() {
-    var context = audio;
-    var buffer = rendered.buffer;
-    if (samplesSource !== null || context === null || samplesOffset >= buffer.duration) {
-      return;  // playing already, or at the end until the game starts it again
+  function playingFrom(job) {
+    return rendered === job && fromSamples && samplesPlaying;
+  }
+
+  function addPiece(job, piece) {
+    job.pieces.push(piece);
+    job.frames = piece.frame + piece.buffer.length;
+    if (playingFrom(job)) {
+      if (samplesStart === null) {
+        startSamples();
+      } else {
+        schedulePiece(piece);
+      }
     }
+  }
+
+  // The song in one buffer, and the pieces dropped; a song that plays from
+  // the pieces goes over to it just ahead of what is heard, the same
+  // samples, so that nothing of the change can be heard.
+  function completeSong(job) {
+    var whole = new AudioBuffer({numberOfChannels: 2, length: job.frames,
+      sampleRate: job.sampleRate});
+    job.pieces.forEach(function(piece) {
+      for (var channel = 0; channel < 2; ++channel) {
+        whole.copyToChannel(piece.buffer.getChannelData(channel), channel, piece.frame);
+      }
+    });
+    job.pieces = [];
+    job.buffer = whole;
+    job.complete = true;
+    if (!playingFrom(job) || samplesStart === null) {
+      return;
+    }
+    var at = leadTime(whole.sampleRate);
+    var offset = samplesOffset + at - samplesStart;
+    var pieces = samplesSources;
+    samplesSources = [];
+    pieces.forEach(function(source) { source.stop(at); });
+    samplesStart = at;
+    samplesOffset = offset;
+    if (offset < whole.duration) {
+      newSource(whole).start(at, offset);
+    }
+  }
+
+  // The render failed: the song plays on the live synthesizer, from its
+  // start, as it would have without samples.
+  function renderFailed() {
+    if (!fromSamples) {
+      return;
+    }
+    var playing = samplesPlaying;
+    stopSamples();
+    fromSamples = false;
+    musicStep(reloadSong);
+    if (playing) {
+      playLive();
+    }
+  }
+
+  // The audio clock's time a little ahead, on a whole frame at `rate`.
+  function leadTime(rate) {
+    return Math.ceil((audio.currentTime + kLeadSeconds) * rate) / rate;
+  }
+
+  function newSource(samples) {
+    var context = audio;
     var source = context.createBufferSource();
-    source.buffer = buffer;
+    source.buffer = samples;
     if (samplesAnalyser === null || samplesAnalyser.context !== context) {
       samplesAnalyser = createAnalyser(context);
     }
@@ -466,25 +583,61 @@ var VelmoServices = (function() {
     source.connect(samplesAnalyser);
     source.onended = function() {
       source.disconnect();
-      if (samplesSource === source) {
-        samplesSource = null;
-        samplesOffset = buffer.duration;
+      var index = samplesSources.indexOf(source);
+      if (index >= 0) {
+        samplesSources.splice(index, 1);
       }
     };
-    samplesStart = context.currentTime;
-    source.start(samplesStart, samplesOffset);
-    samplesSource = source;
+    samplesSources.push(source);
+    return source;
+  }
+
+  // Schedules a piece at its place in the song's time; what of it lies
+  // before what can still be heard is skipped, so the song keeps its time.
+  function schedulePiece(piece) {
+    var samples = piece.buffer;
+    var when = samplesStart + piece.frame / samples.sampleRate - samplesOffset;
+    var soonest = leadTime(samples.sampleRate);
+    var skip = 0;
+    if (when < soonest) {
+      skip = soonest - when;
+      when = soonest;
+    }
+    if (skip < samples.duration) {
+      newSource(samples).start(when, skip);
+    }
+  }
+
+  // Plays the open song's samples from `samplesOffset` on: the whole song,
+  // or the pieces rendered so far (the later ones follow as they come); with
+  // none yet, the song starts with the first piece.
+  function startSamples() {
+    var job = rendered;
+    if (job.complete) {
+      if (samplesOffset < job.buffer.duration) {
+        samplesStart = leadTime(job.sampleRate);
+        newSource(job.buffer).start(samplesStart, samplesOffset);
+      }
+      return;
+    }
+    if (job.pieces.length === 0) {
+      return;
+    }
+    samplesStart = leadTime(job.sampleRate);
+    job.pieces.forEach(schedulePiece);
   }
 
   function stopSamples() {
-    var source = samplesSource;
-    if (source === null) {
-      return;
+    if (samplesPlaying && samplesStart !== null) {
+      var played = Math.max(0, audio.currentTime - samplesStart);
+      var length = rendered.complete ? rendered.buffer.duration : Infinity;
+      samplesOffset = Math.min(samplesOffset + played, length);
     }
-    samplesSource = null;
-    samplesOffset = Math.min(samplesOffset + audio.currentTime - samplesStart,
-        source.buffer.duration);
-    source.stop();
+    samplesPlaying = false;
+    samplesStart = null;
+    var sources = samplesSources;
+    samplesSources = [];
+    sources.forEach(function(source) { source.stop(); });
   }
 
   var music = {
@@ -492,21 +645,36 @@ var VelmoServices = (function() {
       stopSamples();
       song = {bytes: bytes, seconds: seconds};
       samplesOffset = 0;
-      fromSamples = samplesReady();
+      var context = renderable(seconds) ? ensureAudio() : null;
+      var job = context === null ? null : renderSong(bytes, seconds, context.sampleRate);
+      fromSamples = job !== null && !job.failed;
       if (fromSamples) {
+        keepSampleRate(context.sampleRate);
         closeSynthesizer();
       } else {
-        musicStep(async function(synth) {
-          await reloadSong(synth);
-          renderSong();
-        });
+        musicStep(reloadSong);
       }
     },
+    // A hint that the game will open this song: rendered now when the
+    // soundfont is at hand in the site's offline copy, so the first level
+    // plays it from samples; else it waits for the open.
+    prepare: function(bytes, seconds) {
+      var rate = keptSampleRate();
+      if (!renderable(seconds) || rate === null || typeof caches === 'undefined') {
+        return;
+      }
+      caches.match(new URL(kMusicFolder + kSoundfont, location.href).href).then(function(kept) {
+        if (kept !== undefined && rendered === null) {
+          renderSong(bytes, seconds, rate);
+        }
+      }).catch(function() {});
+    },
     play: function() {
-      if (fromSamples) {
-        playSamples();
-      } else {
-        musicStep(function(synth) { return synth.playPlayer(); });
+      if (!fromSamples) {
+        playLive();
+      } else if (!samplesPlaying) {
+        samplesPlaying = true;
+        startSamples();
       }
     },
     stop: function() {
@@ -516,17 +684,10 @@ var VelmoServices = (function() {
         musicStep(silence);
       }
     },
-    // The song's start: from its samples once they are ready.
     rewind: function() {
       stopSamples();
       samplesOffset = 0;
-      if (fromSamples) {
-        return;
-      }
-      if (samplesReady()) {
-        fromSamples = true;
-        closeSynthesizer();
-      } else {
+      if (!fromSamples) {
         musicStep(reloadSong);
       }
     },
@@ -539,9 +700,14 @@ var VelmoServices = (function() {
         musicStep(reloadSong);
       }
     },
-    // The length in seconds of the samples the open song plays from, or 0
-    // while the live synthesizer plays it: for tests.
-    rendered: function() { return fromSamples ? rendered.buffer.duration : 0; },
+    // The length in seconds of the samples the open song plays from once
+    // they are all rendered, else 0 (the live synthesizer, or pieces still
+    // coming): for tests.
+    rendered: function() {
+      return fromSamples && rendered.complete ? rendered.buffer.duration : 0;
+    },
+    // Whether a song's samples are all rendered, open or not: for tests.
+    prepared: function() { return rendered !== null && rendered.complete; },
     // The page's times (performance.now()) of the last status queries, one
     // a second of the game's time while a level plays: for measurements.
     polls: [],

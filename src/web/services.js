@@ -103,6 +103,10 @@ mergeInto(LibraryManager.library, {
     VelmoServices.music.load(HEAPU8.slice(dataPtr, dataPtr + (size >>> 0)), seconds);
   },
 
+  velmo_music_prepare: function(dataPtr, size, seconds) {
+    VelmoServices.music.prepare(HEAPU8.slice(dataPtr, dataPtr + (size >>> 0)), seconds);
+  },
+
   velmo_music_play: function() {
     VelmoServices.music.play();
   },

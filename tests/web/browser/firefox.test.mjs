@@ -124,8 +124,34 @@ test('Firefox renders a song into samples in the music worker', async () => {
   await page.goto(site.url);
   const rendered = await page.evaluate(async (song) => {
     const worker = new Worker('music/song-render.worker.js');
+    // The pieces, joined in the order of their frames, until the end.
     const samples = await new Promise((resolve, reject) => {
-      worker.onmessage = (event) => resolve(event.data);
+      const pieces = [];
+      worker.onmessage = (event) => {
+        const message = event.data;
+        if (message.left !== undefined) {
+          pieces.push(message);
+          return;
+        }
+        if (message.error !== undefined) {
+          resolve(message);
+          return;
+        }
+        const left = new Float32Array(message.frames);
+        const right = new Float32Array(message.frames);
+        let next = 0;
+        for (const piece of pieces) {
+          if (piece.frame !== next) {
+            resolve({error: `a piece at frame ${piece.frame}, ${next} expected`});
+            return;
+          }
+          left.set(piece.left, piece.frame);
+          right.set(piece.right, piece.frame);
+          next += piece.left.length;
+        }
+        resolve(next === message.frames ? {left, right} :
+          {error: `${next} frames in pieces of ${message.frames}`});
+      };
       worker.onerror = (event) => reject(new Error(event.message));
       worker.postMessage({song: new Uint8Array(song).buffer, seconds: 1.5, sampleRate: 48000,
         gain: 0.6, soundfont: 'TimGM6mb.sf2'});

@@ -90,3 +90,109 @@ test('the chosen music sounds after the first click and plays again after its en
       await game.page.isVisible('#gameover'), false);
   await game.page.close();
 });
+
+// Records every buffer source's start and stop on the page (the audio
+// clock's time, the offset into its buffer and the buffer's length) and
+// every audio worklet module loaded.
+function recordSources() {
+  window.velmoSources = [];
+  window.velmoWorklets = [];
+  const addModule = AudioWorklet.prototype.addModule;
+  AudioWorklet.prototype.addModule = function(url, ...rest) {
+    window.velmoWorklets.push(String(url));
+    return addModule.call(this, url, ...rest);
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  const stop = AudioBufferSourceNode.prototype.stop;
+  AudioBufferSourceNode.prototype.start = function(when = 0, offset = 0, ...rest) {
+    window.velmoSources.push({node: this, when, offset, frames: this.buffer.length,
+      rate: this.buffer.sampleRate, stop: null});
+    return start.call(this, when, offset, ...rest);
+  };
+  AudioBufferSourceNode.prototype.stop = function(when = 0) {
+    const entry = window.velmoSources.find((source) => source.node === this);
+    if (entry) {
+      entry.stop = when;
+    }
+    return stop.call(this, when);
+  };
+}
+
+function sources(page) {
+  return page.evaluate(() => window.velmoSources.map(({when, offset, frames, rate, stop}) =>
+    ({when, offset, frames, rate, stop})));
+}
+
+test('the game\'s tune plays from samples from its first note, and a later visit renders it ' +
+    'behind the title', async () => {
+  await suite.withOwnSite(async (site, context) => {
+    await context.addInitScript(recordSources);
+    const first = await openGame(context, site.url);
+    await startNormal(first);
+    await waitFor(async () => await level(first.page) > 0.01, 'the music to sound', 60000);
+    await waitFor(() => first.page.evaluate(() => VelmoServices.music.rendered() > 0),
+        'the whole song in memory', 20000, 20);
+    // No live synthesizer: its worklet is never loaded.
+    assert.deepEqual(await first.page.evaluate(() => window.velmoWorklets), []);
+
+    // The pieces play back to back on the song's time, from the first piece's
+    // start, each to the frame; the whole song then takes over at the song
+    // time it stands at, as the pieces still to come stop.
+    const started = await sources(first.page);
+    const whole = started.pop();
+    assert.ok(started.length >= 2, `${started.length} pieces before the whole song`);
+    const rate = whole.rate;
+    const origin = started[0].when - started[0].offset;
+    let frame = 0;
+    for (const piece of started) {
+      const songTime = frame / rate + piece.offset;
+      assert.ok(Math.abs(piece.when - origin - songTime) < 1.5 / rate,
+          `the piece at frame ${frame} starts ${(piece.when - origin - songTime) * rate} frames off`);
+      // Stopped at the change unless it had ended by itself before.
+      const end = piece.when + piece.frames / rate - piece.offset;
+      assert.equal(piece.stop, end > whole.when ? whole.when : null);
+      frame += piece.frames;
+    }
+    assert.ok(Math.abs(whole.when - origin - whole.offset) < 1.5 / rate,
+        `the whole song starts ${(whole.when - origin - whole.offset) * rate} frames off`);
+    assert.ok(whole.frames >= frame, `${whole.frames} frames, ${frame} in the pieces`);
+    await first.page.close();
+
+    // The next visit: the soundfont comes from the site's offline copy, and
+    // the tune is rendered before any gesture, so the level starts it from
+    // the whole song at once.
+    const fetched = site.requests.filter((request) => request.endsWith('.sf2')).length;
+    const later = await openGame(context, site.url);
+    await waitFor(() => later.page.evaluate(() => VelmoServices.music.prepared()),
+        'the tune to be rendered behind the title', 20000, 20);
+    assert.equal(site.requests.filter((request) => request.endsWith('.sf2')).length, fetched);
+    await startNormal(later);
+    await waitFor(async () => await level(later.page) > 0.01, 'the music to sound', 20000);
+    const [only, ...more] = await sources(later.page);
+    assert.deepEqual(more, []);
+    assert.equal(only.offset, 0);
+    assert.ok(only.frames > 40 * only.rate, `${only.frames / only.rate} s of samples`);
+    assert.ok(await later.page.evaluate(() => VelmoServices.music.rendered() > 0));
+    await later.page.close();
+  });
+});
+
+test('a song longer than three minutes plays on the live synthesizer', async () => {
+  await suite.withOwnSite(async (site, context) => {
+    await context.addInitScript(recordSources);
+    const game = await openGame(context, site.url);
+    const [chooser] = await Promise.all([
+      game.page.waitForEvent('filechooser'),
+      game.page.click('#velmo-music-choose'),
+    ]);
+    await chooser.setFiles({name: 'long.mid', mimeType: 'audio/midi', buffer: heldNote(200)});
+    await waitFor(async () => await caption(game.page, 'velmo-music-status') === '音楽: long.mid',
+        'the chosen music');
+    await startNormal(game);
+    await waitFor(async () => await level(game.page) > 0.01, 'the music to sound', 60000);
+    assert.ok((await game.page.evaluate(() => window.velmoWorklets))
+        .some((url) => url.endsWith('js-synthesizer.worklet.min.js')));
+    assert.equal(await game.page.evaluate(() => VelmoServices.music.prepared()), false);
+    await game.page.close();
+  });
+});
