@@ -17,6 +17,17 @@ function level(page) {
   return page.evaluate(() => VelmoServices.music.level());
 }
 
+// Chooses the MIDI file `bytes` as the player's own music, named `name`.
+async function chooseMusic(page, name, bytes) {
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.click('#velmo-music-choose'),
+  ]);
+  await chooser.setFiles({name, mimeType: 'audio/midi', buffer: bytes});
+  await waitFor(async () => await caption(page, 'velmo-music-status') === `音楽: ${name}`,
+      'the chosen music');
+}
+
 // Watches the output on the page itself, every few milliseconds, through the
 // song's next end and start: the page's time the sound came back, and the
 // latest poll of the game before it.
@@ -47,13 +58,7 @@ test('the chosen music sounds after the first click and plays again after its en
   // The soundfont is not fetched with the page.
   assert.equal(site.requests.includes('/music/TimGM6mb.sf2'), false);
 
-  const [chooser] = await Promise.all([
-    game.page.waitForEvent('filechooser'),
-    game.page.click('#velmo-music-choose'),
-  ]);
-  await chooser.setFiles({name: 'short.mid', mimeType: 'audio/midi', buffer: heldNote(1.5)});
-  await waitFor(async () => await caption(game.page, 'velmo-music-status') === '音楽: short.mid',
-      'the chosen music');
+  await chooseMusic(game.page, 'short.mid', heldNote(1.5));
 
   await startNormal(game);
   // Time stands still for ten seconds: the level goes on while the song
@@ -181,13 +186,7 @@ test('a song longer than three minutes plays on the live synthesizer', async () 
   await suite.withOwnSite(async (site, context) => {
     await context.addInitScript(recordSources);
     const game = await openGame(context, site.url);
-    const [chooser] = await Promise.all([
-      game.page.waitForEvent('filechooser'),
-      game.page.click('#velmo-music-choose'),
-    ]);
-    await chooser.setFiles({name: 'long.mid', mimeType: 'audio/midi', buffer: heldNote(200)});
-    await waitFor(async () => await caption(game.page, 'velmo-music-status') === '音楽: long.mid',
-        'the chosen music');
+    await chooseMusic(game.page, 'long.mid', heldNote(200));
     await startNormal(game);
     await waitFor(async () => await level(game.page) > 0.01, 'the music to sound', 60000);
     assert.ok((await game.page.evaluate(() => window.velmoWorklets))
