@@ -24,6 +24,9 @@ const kPieceSeconds = 2;
 
 async function render(job) {
   await JSSynth.waitForReady();
+  // FluidSynth's web build logs its stubbed file functions as errors while
+  // it loads a soundfont from memory; a failure reaches the page anyway.
+  JSSynth.disableLogging();
   const font = await fetch(job.soundfont);
   if (!font.ok) {
     throw new Error('no soundfont');
