@@ -343,18 +343,17 @@ try {
       `${fmt(row.bareCpu * 100, 1)}%`, fmt(row.cpuRatio), fmt(row.jsHeapMiB, 1),
       fmt(row.wasmMiB, 1), `${fmt(row.rendererMiB, 0)}/${fmt(row.bareRendererMiB, 0)}`].join('  '));
   }
-  const spread = (key) => {
-    const values = rows.map((row) => row[key]);
+  const spread = (key, list = rows) => {
+    const values = list.map((row) => row[key]);
     return `${fmt(Math.min(...values))}/${fmt(median(values))}/${fmt(Math.max(...values))}`;
   };
   console.log('renderer threads, CPU share of the wall clock:');
   threadRows.forEach((row) => console.log(`  ${row}`));
   console.log(`ticks/s (min/median/max) ${spread('ticksPerSecond')}`);
   if (rows.length > 1) {
-    const others = rows.slice(1).map((row) => row.rendererRatio);
     console.log(`renderer process CPU, ratio to the bare page: the first visit's first level ` +
       `${fmt(rows[0].rendererRatio)}, every later level (min/median/max) ` +
-      `${fmt(Math.min(...others))}/${fmt(median(others))}/${fmt(Math.max(...others))}`);
+      spread('rendererRatio', rows.slice(1)));
   }
   console.log('ratios to the bare page (min/median/max): renderer process CPU ' +
     `${spread('rendererRatio')} (without its audio threads ` +

@@ -17,6 +17,7 @@ void WebRuntime::run(WebFormView& mainView) {
     mainView_ = &mainView;
     mainView.window().load();
     mainView.draw();
+    prepareMusic();
     driver_.start();
     // Frames come from requestAnimationFrame; the last argument leaves
     // main() here, its objects alive.
@@ -32,16 +33,13 @@ void WebRuntime::frame() {
     driver_.frame();
     mainView_->draw();
     windows_.draw();
-    if (!musicPrepared_) {
-        musicPrepared_ = true;
-        prepareMusic();
-    }
 }
 
 void WebRuntime::prepareMusic() {
     // The file the game's own discovery finds, which every level plays: got
-    // ready behind the title, so that the first level does not pay for its
-    // synthesis while words fall.
+    // ready behind the title, once it is drawn, so that the first level does
+    // not pay for its synthesis while words fall. The page does the work
+    // later, off this call.
     const Text song = music::findMusicFile(browser_.files, paths_);
     if (!song.empty()) {
         browser_.mci.prepare(toUtf8(song));

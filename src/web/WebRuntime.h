@@ -49,7 +49,6 @@ class WebRuntime {
     BrowserServices browser_;
     Runtime services_;
     WebFormView* mainView_ = nullptr;
-    bool musicPrepared_ = false;  // whether the first frame has asked for the tune
 };
 
 }  // namespace velmo::web

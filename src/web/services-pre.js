@@ -305,9 +305,9 @@ var VelmoServices = (function() {
   var liveAnalyser = null; // what the live synthesizer sends out, for its level
   var samplesAnalyser = null;  // the same for the samples
   var chosenMusic = null;  // {name, bytes} of the player's own MIDI file
-  // The last song rendered: {bytes, seconds, sampleRate, pieces (a list of
-  // {frame, buffer} while it renders), frames rendered, buffer (the whole
-  // song, once complete), complete, failed}.
+  // The last song rendered: {bytes, sampleRate, pieces (a list of {frame,
+  // buffer} while it renders), buffer (the whole song once it is complete,
+  // else null), failed}.
   var rendered = null;
   var renderer = null;     // the worker rendering it
   // The open song played from samples: whether it is, whether the game has
@@ -464,8 +464,7 @@ var VelmoServices = (function() {
     if (renderer !== null) {
       renderer.terminate();
     }
-    var job = {bytes: bytes, seconds: seconds, sampleRate: sampleRate, pieces: [], frames: 0,
-      buffer: null, complete: false, failed: false};
+    var job = {bytes: bytes, sampleRate: sampleRate, pieces: [], buffer: null, failed: false};
     var worker = new Worker(kMusicFolder + 'song-render.worker.js');
     rendered = job;
     renderer = worker;
@@ -494,10 +493,10 @@ var VelmoServices = (function() {
         }
       } else {
         finish();
-        if (job.frames === 0) {
+        if (message.frames === 0) {
           fail();
         } else {
-          completeSong(job);
+          completeSong(job, message.frames);
         }
       }
     };
@@ -513,7 +512,6 @@ var VelmoServices = (function() {
 
   function addPiece(job, piece) {
     job.pieces.push(piece);
-    job.frames = piece.frame + piece.buffer.length;
     if (playingFrom(job)) {
       if (samplesStart === null) {
         startSamples();
@@ -526,8 +524,8 @@ var VelmoServices = (function() {
   // The song in one buffer, and the pieces dropped; a song that plays from
   // the pieces goes over to it just ahead of what is heard, the same
   // samples, so that nothing of the change can be heard.
-  function completeSong(job) {
-    var whole = new AudioBuffer({numberOfChannels: 2, length: job.frames,
+  function completeSong(job, frames) {
+    var whole = new AudioBuffer({numberOfChannels: 2, length: frames,
       sampleRate: job.sampleRate});
     job.pieces.forEach(function(piece) {
       for (var channel = 0; channel < 2; ++channel) {
@@ -536,7 +534,6 @@ var VelmoServices = (function() {
     });
     job.pieces = [];
     job.buffer = whole;
-    job.complete = true;
     if (!playingFrom(job) || samplesStart === null) {
       return;
     }
@@ -613,24 +610,17 @@ var VelmoServices = (function() {
   // none yet, the song starts with the first piece.
   function startSamples() {
     var job = rendered;
-    if (job.complete) {
-      if (samplesOffset < job.buffer.duration) {
-        samplesStart = leadTime(job.sampleRate);
-        newSource(job.buffer).start(samplesStart, samplesOffset);
-      }
-      return;
+    var pieces = job.buffer !== null ? [{frame: 0, buffer: job.buffer}] : job.pieces;
+    if (pieces.length > 0) {
+      samplesStart = leadTime(job.sampleRate);
+      pieces.forEach(schedulePiece);
     }
-    if (job.pieces.length === 0) {
-      return;
-    }
-    samplesStart = leadTime(job.sampleRate);
-    job.pieces.forEach(schedulePiece);
   }
 
   function stopSamples() {
     if (samplesPlaying && samplesStart !== null) {
       var played = Math.max(0, audio.currentTime - samplesStart);
-      var length = rendered.complete ? rendered.buffer.duration : Infinity;
+      var length = rendered.buffer !== null ? rendered.buffer.duration : Infinity;
       samplesOffset = Math.min(samplesOffset + played, length);
     }
     samplesPlaying = false;
@@ -704,10 +694,10 @@ var VelmoServices = (function() {
     // they are all rendered, else 0 (the live synthesizer, or pieces still
     // coming): for tests.
     rendered: function() {
-      return fromSamples && rendered.complete ? rendered.buffer.duration : 0;
+      return fromSamples && rendered.buffer !== null ? rendered.buffer.duration : 0;
     },
     // Whether a song's samples are all rendered, open or not: for tests.
-    prepared: function() { return rendered !== null && rendered.complete; },
+    prepared: function() { return rendered !== null && rendered.buffer !== null; },
     // The page's times (performance.now()) of the last status queries, one
     // a second of the game's time while a level plays: for measurements.
     polls: [],

@@ -42,12 +42,13 @@ async function render(job) {
   let frames = 0;
   // Until the player has ended and the last voice has died away (the
   // player's end silences every note, as it does in the live synthesizer).
-  while (frames < limit && (synth.isPlayerPlaying() || synth.isPlaying())) {
+  const sounding = () => synth.isPlayerPlaying() || synth.isPlaying();
+  while (frames < limit && sounding()) {
     const size = Math.min(pieceFrames, limit - frames);
     const left = new Float32Array(size);
     const right = new Float32Array(size);
     let done = 0;
-    while (done < size && (synth.isPlayerPlaying() || synth.isPlaying())) {
+    while (done < size && sounding()) {
       const end = Math.min(size, done + kBlockFrames);
       synth.render([left.subarray(done, end), right.subarray(done, end)]);
       done = end;
