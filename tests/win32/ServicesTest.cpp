@@ -229,15 +229,24 @@ TEST(Win32FileSystem, ListsFilesOnlyAndReadsWithinTheLimit) {
     EXPECT_FALSE(files.listFiles(fromWide(folder.file(L"無い"))).has_value());
 }
 
-// A root of the tests' own under HKEY_CURRENT_USER, removed afterwards.
+// A root of each test's own under HKEY_CURRENT_USER, removed afterwards. The tests run
+// in parallel processes against one registry, so a shared root would let one test's
+// clean-up delete what another has just written.
 class RegistryTest : public ::testing::Test {
   protected:
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kRoot); }
-    static constexpr const wchar_t* kRoot = L"Software\\Velmo Tests";
+    RegistryTest()
+        : root_(L"Software\\Velmo Tests " +
+                wideFromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, root_.c_str()); }
+
+    // The full path of a key below the root, for reading it behind the store's back.
+    std::wstring below(const std::wstring& path) const { return root_ + L"\\" + path; }
+
+    const std::wstring root_;
 };
 
 TEST_F(RegistryTest, StoresTextsByAppSectionAndKey) {
-    RegistrySettings store(kRoot);
+    RegistrySettings store(root_);
     EXPECT_EQ(
         store.getSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"0"),
         u"0");
@@ -246,15 +255,15 @@ TEST_F(RegistryTest, StoresTextsByAppSectionAndKey) {
     EXPECT_EQ(
         store.getSetting(settings::kApp, settings::kPositionSection, settings::kLeftKey, u"0"),
         u"-1200");
-    EXPECT_EQ(RegistrySettings(kRoot).getSetting(settings::kApp, settings::kPositionSection,
+    EXPECT_EQ(RegistrySettings(root_).getSetting(settings::kApp, settings::kPositionSection,
                                                  settings::kTopKey, u"0"),
               u"ひだり");
 
     // Where Windows programs of this kind keep them: <root>\Velmo\windowsposition.
     wchar_t value[32] = {};
     DWORD size = sizeof value;
-    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Velmo Tests\\Velmo\\windowsposition",
-                           L"left", RRF_RT_REG_SZ, nullptr, value, &size),
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, below(L"Velmo\\windowsposition").c_str(), L"left",
+                           RRF_RT_REG_SZ, nullptr, value, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(std::wstring(value), L"-1200");
     EXPECT_EQ(std::wstring(RegistrySettings::kDefaultRoot),
@@ -262,10 +271,10 @@ TEST_F(RegistryTest, StoresTextsByAppSectionAndKey) {
 }
 
 TEST_F(RegistryTest, AValueThatIsNoTextReadsAsTheFallback) {
-    RegistrySettings store(kRoot);
+    RegistrySettings store(root_);
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Velmo Tests\\Velmo\\windowsposition",
-                              0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, below(L"Velmo\\windowsposition").c_str(), 0,
+                              nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const DWORD number = 42;
     RegSetValueExW(key, L"left", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
