@@ -194,7 +194,11 @@ test('the word file through the file chooser and by a drop', async () => withSit
       seen.add(word);
     }
     return seen.size >= 2;
-  }, 'words of the file');
+  }, 'words of the file').catch(async (error) => {
+    throw new Error(`${error.message}; seen: ${[...seen].join(' ')}; level shown: ` +
+      `${await shown(game.page, 'jiki')}; messages: ${JSON.stringify(game.messages)}; ` +
+      `page errors: ${JSON.stringify(game.errors)}`);
+  });
   for (const word of seen) {
     assert.ok(words.includes(word), word);
   }

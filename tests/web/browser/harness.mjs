@@ -66,7 +66,13 @@ export async function serve(folder) {
     url: `http://127.0.0.1:${port}/`,
     origin: `http://127.0.0.1:${port}`,
     requests,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // Closes the connections still open as well: the browser keeps idle ones
+    // and opens some ahead of any request, and the server would otherwise
+    // wait for its own timeouts on them (a minute and more) before closing.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
