@@ -115,9 +115,10 @@ export async function chooseMenu(page, path) {
   }
 }
 
-// Plays the running level to its end by typing the lowest word each time.
-// Returns the caption of `gameover` once it shows.
-export async function playLevel(game, timeoutMs = 120000) {
+// Plays the running level to its end by typing the lowest word each time,
+// each one also put in `typed` when given. Returns the caption of
+// `gameover` once it shows.
+export async function playLevel(game, {typed = [], timeoutMs = 120000} = {}) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
     if (await shown(game.page, 'gameover')) {
@@ -132,6 +133,7 @@ export async function playLevel(game, timeoutMs = 120000) {
       continue;
     }
     const left = await caption(game.page, 'nokori2');
+    typed.push(words[0].word);
     await compose(game, words[0].word);
     // The count goes down, or the level ends.
     await waitFor(async () => await caption(game.page, 'nokori2') !== left ||

@@ -187,23 +187,16 @@ test('the word file through the file chooser and by a drop', async () => withSit
   await chooseWordFile(await cp932(game.page, words.join('\r\n') + '\r\n'));
   await nextFrames(game.page);
   assert.equal(game.messages.length, 2);
+  // Every word of the level is one of the file's (the game picks them at
+  // random, so which of them come is left open).
   await startNormal(game);
-  const seen = new Set();
-  await waitFor(async () => {
-    for (const {word} of await fallingWords(game.page)) {
-      seen.add(word);
-    }
-    return seen.size >= 2;
-  }, 'words of the file').catch(async (error) => {
-    throw new Error(`${error.message}; seen: ${[...seen].join(' ')}; level shown: ` +
-      `${await shown(game.page, 'jiki')}; messages: ${JSON.stringify(game.messages)}; ` +
-      `page errors: ${JSON.stringify(game.errors)}`);
-  });
-  for (const word of seen) {
+  const typed = [];
+  assert.equal(await playLevel(game, {typed}), 'Normalレベルクリアー！');
+  assert.ok(typed.length > 0);
+  for (const word of typed) {
     assert.ok(words.includes(word), word);
   }
   // Cleared with the user's words: the time, no password, no save.
-  assert.equal(await playLevel(game), 'Normalレベルクリアー！');
   assert.equal(await shown(game.page, 'kekkaT'), true);
   assert.equal(await shown(game.page, 'kekkaP'), false);
   assert.equal(await shown(game.page, 'hozon'), false);
