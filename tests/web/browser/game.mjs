@@ -10,21 +10,18 @@ import {waitFor} from './harness.mjs';
 export const kSlots = ['teki', 'teki2', 'teki3', 'teki4', 'teki5', 'teki6', 'teki7', 'teki8', 'teki9'];
 
 // Opens the game in a new page of `context` and waits for its title screen.
-// Message boxes are answered and kept in `messages`; errors thrown in the
-// page are kept in `errors`, for a failure to tell.
+// Message boxes are answered and kept in `messages`.
 export async function openGame(context, url) {
   const page = await context.newPage();
   const messages = [];
-  const errors = [];
   page.on('dialog', (dialog) => {
     messages.push(dialog.message());
     dialog.accept().catch(() => {});
   });
-  page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(url);
   await page.waitForSelector('html[data-velmo-state="running"]', {timeout: 60000});
   const cdp = await context.newCDPSession(page);
-  return {page, cdp, messages, errors};
+  return {page, cdp, messages};
 }
 
 // The words standing in the visible slots: [{slot, word, top}], lowest
