@@ -165,8 +165,9 @@ int captionWidth(const QFont& font, const QString& caption) {
     return std::max(advance, ink.right() + 1);
 }
 
-QFont fittingFont(const form::Look& look, const QString& caption, int room) {
-    QFont font = singleFaceFont(designFont(look), caption);
+QFont fittingFont(const form::Look& look, const QString& caption, int room,
+                  double devicePixelRatio) {
+    QFont font = singleFaceFont(designFont(look, devicePixelRatio), caption);
     const float points = form::fittingPointSize(look.pointSize, room, [&](float size) {
         font.setPointSizeF(size);
         return captionWidth(font, caption);

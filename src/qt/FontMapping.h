@@ -42,7 +42,9 @@ int captionWidth(const QFont& font, const QString& caption);
 // design font where it fits, else the largest point size below it, in
 // quarter points, at which it does (the same face, weight and slant), as
 // form::fittingPointSize finds it; from its faces alone where they have
-// every glyph of the caption (singleFaceFont).
-QFont fittingFont(const form::Look& look, const QString& caption, int room);
+// every glyph of the caption (singleFaceFont). `devicePixelRatio` as for
+// designFont.
+QFont fittingFont(const form::Look& look, const QString& caption, int room,
+                  double devicePixelRatio = 0);
 
 }  // namespace velmo::qt

@@ -140,6 +140,23 @@ bool LabelSurface::overlapsAnother(const PaintedLabel& label) const {
     });
 }
 
+void LabelSurface::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (painted_) {
+        return;
+    }
+    // The captions of the first frame are worked out while the window is
+    // made and shown, which waits on the display and the session bus, not
+    // after, when its first paint would wait for them.
+    const QColor ground = palette().color(QPalette::Window);
+    const qreal ratio = devicePixelRatioF();
+    for (const auto& label : labels_) {
+        if (label->onSurface()) {
+            label->prepare(ground, ratio);
+        }
+    }
+}
+
 void LabelSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRegion& dirty = event->region();

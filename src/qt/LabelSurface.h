@@ -81,6 +81,7 @@ class LabelSurface : public QWidget {
   protected:
     explicit LabelSurface(QWidget* parent);
 
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include "form/Label.h"
@@ -24,6 +25,35 @@ constexpr int kMeasureFlags = Qt::AlignLeft | Qt::AlignTop;
 QSize captionSize(const QFont& font, const QString& text) {
     const QFontMetrics metrics(font);
     return metrics.boundingRect(QRect(0, 0, 2000, 2000), kMeasureFlags, text).size();
+}
+
+// The font of a caption in a surface `room` pixels wide. A caption kept
+// inside the client area is drawn smaller where it is wider than the whole
+// area (fittingFont picks its face alone where it can, as singleFaceFont
+// does). `fontRatio` as for designFont.
+QFont captionFont(const form::Look& look, const QString& text, int room, double fontRatio) {
+    return look.keepInside && room > 0 ? fittingFont(look, text, room, fontRatio)
+                                       : singleFaceFont(designFont(look, fontRatio), text);
+}
+
+// The caption's size in its font, as a label sizes it: for a caption kept
+// inside, with the overhang of a slanted last glyph.
+QSize measuredCaption(const form::Look& look, const QFont& font, const QString& text) {
+    QSize size = captionSize(font, text);
+    if (look.keepInside) {
+        size.setWidth(std::max(size.width(), captionWidth(font, text)));
+    }
+    return size;
+}
+
+// Draws a caption on an image of a label's `size`, already filled with its
+// ground.
+void paintCaption(QPaintDevice& image, QSize size, const QFont& font, const QColor& colour,
+                  Qt::Alignment alignment, const QString& text) {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QRect(QPoint(0, 0), size), static_cast<int>(alignment), text);
 }
 
 }  // namespace
@@ -62,26 +92,69 @@ const QCursor* PaintedLabel::pointer() const {
 
 const QFont& PaintedLabel::font() const {
     if (!font_) {
-        // A caption kept inside the client area is drawn smaller where it is
-        // wider than the whole area (fittingFont picks its face alone where
-        // it can, as below).
-        const int room = surface_.width();
-        font_ = label_.look().keepInside && room > 0
-                    ? fittingFont(label_.look(), text_, room)
-                    : singleFaceFont(designFont(label_.look()), text_);
+        takePrepared();
+    }
+    if (!font_) {
+        font_ = captionFont(label_.look(), text_, surface_.width(), 0);
     }
     return *font_;
 }
 
 QSize PaintedLabel::textSize() const {
     if (!textSize_) {
-        QSize size = captionSize(font(), text_);
-        if (label_.look().keepInside) {  // with the overhang of a slanted last glyph
-            size.setWidth(std::max(size.width(), captionWidth(font(), text_)));
-        }
-        textSize_ = size;
+        takePrepared();
+    }
+    if (!textSize_) {
+        textSize_ = measuredCaption(label_.look(), font(), text_);
     }
     return *textSize_;
+}
+
+void PaintedLabel::prepare(const QColor& ground, qreal devicePixelRatio) {
+    const QColor fill = backColour_.isValid() ? backColour_ : ground;
+    if (font_ || prepared_.valid() || !drawn() || fill.alpha() != 255) {
+        return;
+    }
+    // Everything the work reads is copied: the model and this object stay
+    // on the GUI thread. Fonts keep the faces they load per thread, so the
+    // work's own font stays on its thread, and the one that this thread
+    // uses is made again here from what the work chose.
+    prepared_ =
+        std::async(std::launch::async, [look = label_.look(), text = text_, design = designRect(),
+                                        room = surface_.width(), colour = colour_,
+                                        alignment = alignment_, fill, ground,
+                                        fontRatio = qGuiApp->devicePixelRatio(), devicePixelRatio] {
+            Prepared done;
+            const QFont font = captionFont(look, text, room, fontRatio);
+            done.strategy = font.styleStrategy();
+            done.pointSize = font.pointSizeF();
+            done.textSize = measuredCaption(look, font, text);
+            const form::PixelRect rect = form::labelRect(
+                look, design, {done.textSize.width(), done.textSize.height()}, room);
+            const QSize size(rect.width, rect.height);
+            done.image = QImage((QSizeF(size) * devicePixelRatio).toSize(), QImage::Format_RGB32);
+            done.image.setDevicePixelRatio(devicePixelRatio);
+            done.image.fill(fill);
+            paintCaption(done.image, size, font, colour, alignment, text);
+            done.ground = ground;
+            done.ratio = devicePixelRatio;
+            return done;
+        });
+}
+
+void PaintedLabel::takePrepared() const {
+    if (!prepared_.valid()) {
+        return;
+    }
+    Prepared done = prepared_.get();
+    QFont font = designFont(label_.look());
+    font.setStyleStrategy(done.strategy);
+    font.setPointSizeF(done.pointSize);
+    font_ = std::move(font);
+    textSize_ = done.textSize;
+    preparedImage_ = std::move(done.image);
+    preparedGround_ = done.ground;
+    preparedRatio_ = done.ratio;
 }
 
 const QRect& PaintedLabel::geometry() const {
@@ -130,10 +203,7 @@ void PaintedLabel::draw(QPixmap& image, const QColor& ground, qreal devicePixelR
     image = QPixmap((QSizeF(size) * devicePixelRatio).toSize());
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(backColour_.isValid() ? backColour_ : ground);
-    QPainter painter(&image);
-    painter.setFont(font());
-    painter.setPen(colour_);
-    painter.drawText(QRect(QPoint(0, 0), size), static_cast<int>(alignment_), text_);
+    paintCaption(image, size, font(), colour_, alignment_, text_);
 }
 
 namespace {
@@ -146,6 +216,8 @@ bool fits(const QPixmap& image, const QRect& rect, qreal devicePixelRatio) {
 }  // namespace
 
 const QPixmap& PaintedLabel::image(qreal devicePixelRatio) {
+    takePrepared();
+    preparedImage_ = QImage();  // opaque: not this one
     if (!fits(image_, geometry(), devicePixelRatio)) {
         draw(image_, Qt::transparent, devicePixelRatio);
     }
@@ -153,6 +225,14 @@ const QPixmap& PaintedLabel::image(qreal devicePixelRatio) {
 }
 
 const QPixmap& PaintedLabel::imageOn(const QColor& ground, qreal devicePixelRatio) {
+    takePrepared();
+    if (!preparedImage_.isNull()) {
+        if (preparedGround_ == ground && preparedRatio_ == devicePixelRatio) {
+            opaqueImage_ = QPixmap::fromImage(std::move(preparedImage_));
+            opaqueGround_ = ground;
+        }
+        preparedImage_ = QImage();
+    }
     if (!fits(opaqueImage_, geometry(), devicePixelRatio) || opaqueGround_ != ground) {
         draw(opaqueImage_, ground, devicePixelRatio);
         opaqueGround_ = ground;
@@ -174,6 +254,8 @@ void PaintedLabel::propertyChanged(form::Property property) {
                 return;
             }
             text_ = std::move(text);
+            prepared_ = {};  // waits for any work on the old caption
+            preparedImage_ = QImage();
             font_.reset();
             textSize_.reset();
             rect_.reset();

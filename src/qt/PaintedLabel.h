@@ -1,10 +1,12 @@
 #pragma once
 
+#include <future>
 #include <optional>
 
 #include <QColor>
 #include <QCursor>
 #include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QRect>
@@ -37,7 +39,9 @@ class LabelSurface;
 // font, or the first image of the program, takes time that the first frame
 // should not wait for. Each caption is drawn from the font's own faces alone
 // where they have all its glyphs (singleFaceFont), chosen again when the
-// caption changes.
+// caption changes. For the labels that the first frame shows, the surface
+// has the font, the size and the image worked out on threads of their own
+// while the window is made and mapped (prepare).
 //
 // Geometry, as a QLabel of the same font would have it, is form::labelRect
 // of the caption's size in the label's font; a caption kept inside the
@@ -83,6 +87,15 @@ class PaintedLabel : public QObject, private form::ElementObserver {
     const QPixmap& image(qreal devicePixelRatio);
     const QPixmap& imageOn(const QColor& ground, qreal devicePixelRatio);
 
+    // Starts working out the font, the caption's size and its image opaque
+    // on `ground` (imageOn) on a thread of its own, for a label that the
+    // first frame shows: loading a face and drawing a large caption then
+    // take place while the window is made and shown, and the first paint
+    // waits only for what is not done by then. The first call that needs
+    // any of them takes all three, as they would have been worked out here.
+    // Does nothing once the font is known.
+    void prepare(const QColor& ground, qreal devicePixelRatio);
+
     // Forwards a click to the model while attached.
     void click();
     // Stops watching the model and forwarding to it; the label stays drawn as
@@ -97,8 +110,25 @@ class PaintedLabel : public QObject, private form::ElementObserver {
     QSize textSize() const;
     void draw(QPixmap& image, const QColor& ground, qreal devicePixelRatio) const;
 
+    // What prepare() works out: the font as it differs from the design
+    // font, the caption's size, and its image.
+    struct Prepared {
+        QFont::StyleStrategy strategy = QFont::PreferDefault;
+        qreal pointSize = 0;
+        QSize textSize;
+        QImage image;  // opaque on `ground` at `ratio`, of the label's size then
+        QColor ground;
+        qreal ratio = 0;
+    };
+    // Waits for prepare()'s work, if any, and keeps what it found.
+    void takePrepared() const;
+
     form::Label& label_;
     LabelSurface& surface_;
+    mutable std::future<Prepared> prepared_;  // valid from prepare() until taken
+    mutable QImage preparedImage_;            // taken but not yet drawn
+    mutable QColor preparedGround_;
+    mutable qreal preparedRatio_ = 0;
     mutable std::optional<QFont> font_;  // the look's, or the fitting one, for this caption
     QColor colour_;
     QColor backColour_;  // invalid: transparent

@@ -172,6 +172,76 @@ TEST(FixedLabel, KeepsItsRoundedDesignSizeAndGrowsOnlyToFitItsCaption) {
               QRect(333 - (text.width() - 67) / 2, 133, text.width(), text.height()));
 }
 
+// A caption worked out ahead on a thread of its own, as the surface has the
+// first frame's captions worked out, is the one this thread would have
+// worked out: the same font, the same rectangle, the same pixels. A caption
+// or a place written before the label is drawn is not lost.
+TEST(PreparedLabel, IsTheLabelThatTheGuiThreadWouldHaveMade) {
+    form::Window window("main", u"Velmo", 10980, 9300, form::kBlack);
+    form::Look title = colouredLook(form::Colour::rgb(255, 0, 255), 95.25F, true);
+    title.fontFamily = u"HG創英角ﾎﾟｯﾌﾟ体";
+    title.italic = true;
+    form::Look inside = colouredLook(form::kWhite, 36);
+    inside.keepInside = true;
+    form::Look centred = colouredLook(form::Colour::rgb(0, 255, 0), 24, true);
+    centred.alignment = form::Alignment::Centre;
+    centred.backColour = form::Colour::rgb(0, 0, 128);
+    form::Look fixed = colouredLook(form::kWhite, 14.25F);
+    fixed.fontFamily = u"ＭＳ ゴシック";
+    struct Case {
+        const char* name;
+        form::Look look;
+        const char16_t* caption;
+    };
+    const Case cases[] = {
+        {"title", title, u"Ｖｅｌｍｏ"},
+        {"inside", inside, u"とても長い単語がこの窓の幅に収まらないほど続いています"},
+        {"centred", centred, u"NightMare"},
+        {"fixed", fixed, u"残り ：１２３"},
+    };
+    std::vector<std::unique_ptr<form::Label>> ahead;
+    std::vector<std::unique_ptr<form::Label>> here;
+    for (const Case& c : cases) {
+        ahead.push_back(std::make_unique<form::Label>(window, std::string(c.name) + "Ahead", 480,
+                                                      1200, 3000, 900, c.look, c.caption));
+        here.push_back(std::make_unique<form::Label>(window, std::string(c.name) + "Here", 480,
+                                                     1200, 3000, 900, c.look, c.caption));
+    }
+    form::Label moved(window, "moved", 480, 1200, 3000, 900, title, u"Ｖｅｌｍｏ");
+    form::Label recaptioned(window, "recaptioned", 480, 1200, 3000, 900, title, u"Ｖｅｌｍｏ");
+    form::Label reference(window, "reference", 480, 1200, 3000, 900, title, u"タイトル");
+    QtFormView view(window, QStringLiteral(VELMO_TEST_ASSETS));
+    const QColor ground = view.clientArea()->palette().color(QPalette::Window);
+    const qreal ratio = view.clientArea()->devicePixelRatioF();
+    const auto pixels = [&](qt::PaintedLabel& label) {
+        return label.imageOn(ground, ratio).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        qt::PaintedLabel& prepared = *view.labelFor(*ahead[i]);
+        qt::PaintedLabel& made = *view.labelFor(*here[i]);
+        prepared.prepare(ground, ratio);
+        EXPECT_EQ(prepared.font(), made.font());
+        EXPECT_EQ(prepared.geometry(), made.geometry());
+        EXPECT_EQ(pixels(prepared), pixels(made));
+    }
+
+    qt::PaintedLabel& movedLabel = *view.labelFor(moved);
+    movedLabel.prepare(ground, ratio);
+    moved.setLeft(1200);
+    moved.setTop(2400);
+    EXPECT_EQ(movedLabel.geometry().topLeft(), QPoint(80, 160));
+    EXPECT_EQ(pixels(movedLabel), pixels(*view.labelFor(*here[0])));
+
+    qt::PaintedLabel& recaptionedLabel = *view.labelFor(recaptioned);
+    recaptionedLabel.prepare(ground, ratio);
+    recaptioned.setCaption(u"タイトル");
+    qt::PaintedLabel& referenceLabel = *view.labelFor(reference);
+    EXPECT_EQ(recaptionedLabel.geometry(), referenceLabel.geometry());
+    EXPECT_EQ(pixels(recaptionedLabel), pixels(referenceLabel));
+}
+
 TEST_F(FormView, VisibilityEnabledAndColoursFollowTheModel) {
     QWidget* box = view.widgetFor(*model.box);
     model.box->setVisible(false);
