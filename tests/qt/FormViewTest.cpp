@@ -175,18 +175,22 @@ TEST(FixedLabel, KeepsItsRoundedDesignSizeAndGrowsOnlyToFitItsCaption) {
 // A caption worked out ahead on a thread of its own, as the surface has the
 // first frame's captions worked out, is the one this thread would have
 // worked out: the same font, the same rectangle, the same pixels. A caption
-// or a place written before the label is drawn is not lost.
+// or a place written before the label is drawn is not lost. The looks are
+// the game's at sizes that no other check draws, so that this thread loads
+// each font afresh, as before the first frame (a font that this thread has
+// drawn with before can shade the edges of large outlines a few levels of
+// grey differently).
 TEST(PreparedLabel, IsTheLabelThatTheGuiThreadWouldHaveMade) {
     form::Window window("main", u"Velmo", 10980, 9300, form::kBlack);
-    form::Look title = colouredLook(form::Colour::rgb(255, 0, 255), 95.25F, true);
+    form::Look title = colouredLook(form::Colour::rgb(255, 0, 255), 94.5F, true);
     title.fontFamily = u"HG創英角ﾎﾟｯﾌﾟ体";
     title.italic = true;
-    form::Look inside = colouredLook(form::kWhite, 36);
+    form::Look inside = colouredLook(form::kWhite, 35.25F);
     inside.keepInside = true;
-    form::Look centred = colouredLook(form::Colour::rgb(0, 255, 0), 24, true);
+    form::Look centred = colouredLook(form::Colour::rgb(0, 255, 0), 23.25F, true);
     centred.alignment = form::Alignment::Centre;
     centred.backColour = form::Colour::rgb(0, 0, 128);
-    form::Look fixed = colouredLook(form::kWhite, 14.25F);
+    form::Look fixed = colouredLook(form::kWhite, 13.5F);
     fixed.fontFamily = u"ＭＳ ゴシック";
     struct Case {
         const char* name;
