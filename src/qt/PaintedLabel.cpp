@@ -1,6 +1,8 @@
 #include "qt/PaintedLabel.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -119,11 +121,12 @@ void PaintedLabel::prepare(const QColor& ground, qreal devicePixelRatio) {
     // on the GUI thread. Fonts keep the faces they load per thread, so the
     // work's own font stays on its thread, and the one that this thread
     // uses is made again here from what the work chose.
-    prepared_ =
-        std::async(std::launch::async, [look = label_.look(), text = text_, design = designRect(),
-                                        room = surface_.width(), colour = colour_,
-                                        alignment = alignment_, fill, ground,
-                                        fontRatio = qGuiApp->devicePixelRatio(), devicePixelRatio] {
+    try {
+        prepared_ = std::async(std::launch::async, [look = label_.look(), text = text_,
+                                                    design = designRect(), room = surface_.width(),
+                                                    colour = colour_, alignment = alignment_, fill,
+                                                    ground, fontRatio = qGuiApp->devicePixelRatio(),
+                                                    devicePixelRatio] {
             Prepared done;
             const QFont font = captionFont(look, text, room, fontRatio);
             done.strategy = font.styleStrategy();
@@ -140,13 +143,22 @@ void PaintedLabel::prepare(const QColor& ground, qreal devicePixelRatio) {
             done.ratio = devicePixelRatio;
             return done;
         });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first paint works it all out here.
+    }
 }
 
 void PaintedLabel::takePrepared() const {
     if (!prepared_.valid()) {
         return;
     }
-    Prepared done = prepared_.get();
+    std::future<Prepared> work = std::move(prepared_);
+    Prepared done;
+    try {
+        done = work.get();
+    } catch (const std::exception&) {
+        return;  // worked out here instead
+    }
     QFont font = designFont(label_.look());
     font.setStyleStrategy(done.strategy);
     font.setPointSizeF(done.pointSize);
