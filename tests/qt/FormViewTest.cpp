@@ -203,43 +203,48 @@ TEST(PreparedLabel, IsTheLabelThatTheGuiThreadWouldHaveMade) {
         {"centred", centred, u"NightMare"},
         {"fixed", fixed, u"残り ：１２３"},
     };
+    // Each case at one device pixel a pixel and at two, as on a high-density screen.
+    const qreal ratios[] = {1.0, 2.0};
     std::vector<std::unique_ptr<form::Label>> ahead;
     std::vector<std::unique_ptr<form::Label>> here;
-    for (const Case& c : cases) {
-        ahead.push_back(std::make_unique<form::Label>(window, std::string(c.name) + "Ahead", 480,
-                                                      1200, 3000, 900, c.look, c.caption));
-        here.push_back(std::make_unique<form::Label>(window, std::string(c.name) + "Here", 480,
-                                                     1200, 3000, 900, c.look, c.caption));
+    for (const qreal ratio : ratios) {
+        for (const Case& c : cases) {
+            const std::string name = c.name + std::to_string(static_cast<int>(ratio));
+            ahead.push_back(std::make_unique<form::Label>(window, name + "Ahead", 480, 1200, 3000,
+                                                          900, c.look, c.caption));
+            here.push_back(std::make_unique<form::Label>(window, name + "Here", 480, 1200, 3000,
+                                                         900, c.look, c.caption));
+        }
     }
     form::Label moved(window, "moved", 480, 1200, 3000, 900, title, u"Ｖｅｌｍｏ");
     form::Label recaptioned(window, "recaptioned", 480, 1200, 3000, 900, title, u"Ｖｅｌｍｏ");
     form::Label reference(window, "reference", 480, 1200, 3000, 900, title, u"タイトル");
     QtFormView view(window, QStringLiteral(VELMO_TEST_ASSETS));
     const QColor ground = view.clientArea()->palette().color(QPalette::Window);
-    const qreal ratio = view.clientArea()->devicePixelRatioF();
-    const auto pixels = [&](qt::PaintedLabel& label) {
+    const auto pixels = [&](qt::PaintedLabel& label, qreal ratio = 1.0) {
         return label.imageOn(ground, ratio).toImage().convertToFormat(QImage::Format_RGB32);
     };
 
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].name);
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+        const qreal ratio = ratios[i / std::size(cases)];
+        SCOPED_TRACE(ahead[i]->name());
         qt::PaintedLabel& prepared = *view.labelFor(*ahead[i]);
         qt::PaintedLabel& made = *view.labelFor(*here[i]);
         prepared.prepare(ground, ratio);
         EXPECT_EQ(prepared.font(), made.font());
         EXPECT_EQ(prepared.geometry(), made.geometry());
-        EXPECT_EQ(pixels(prepared), pixels(made));
+        EXPECT_EQ(pixels(prepared, ratio), pixels(made, ratio));
     }
 
     qt::PaintedLabel& movedLabel = *view.labelFor(moved);
-    movedLabel.prepare(ground, ratio);
+    movedLabel.prepare(ground, 1.0);
     moved.setLeft(1200);
     moved.setTop(2400);
     EXPECT_EQ(movedLabel.geometry().topLeft(), QPoint(80, 160));
     EXPECT_EQ(pixels(movedLabel), pixels(*view.labelFor(*here[0])));
 
     qt::PaintedLabel& recaptionedLabel = *view.labelFor(recaptioned);
-    recaptionedLabel.prepare(ground, ratio);
+    recaptionedLabel.prepare(ground, 1.0);
     recaptioned.setCaption(u"タイトル");
     qt::PaintedLabel& referenceLabel = *view.labelFor(reference);
     EXPECT_EQ(recaptionedLabel.geometry(), referenceLabel.geometry());
