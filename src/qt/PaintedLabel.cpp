@@ -140,7 +140,6 @@ void PaintedLabel::prepare(const QColor& ground, qreal devicePixelRatio) {
             done.image.fill(fill);
             paintCaption(done.image, size, font, colour, alignment, text);
             done.ground = ground;
-            done.ratio = devicePixelRatio;
             return done;
         });
     } catch (const std::system_error&) {
@@ -164,9 +163,8 @@ void PaintedLabel::takePrepared() const {
     font.setPointSizeF(done.pointSize);
     font_ = std::move(font);
     textSize_ = done.textSize;
-    preparedImage_ = std::move(done.image);
-    preparedGround_ = done.ground;
-    preparedRatio_ = done.ratio;
+    opaqueImage_ = QPixmap::fromImage(std::move(done.image));
+    opaqueGround_ = done.ground;
 }
 
 const QRect& PaintedLabel::geometry() const {
@@ -228,8 +226,6 @@ bool fits(const QPixmap& image, const QRect& rect, qreal devicePixelRatio) {
 }  // namespace
 
 const QPixmap& PaintedLabel::image(qreal devicePixelRatio) {
-    takePrepared();
-    preparedImage_ = QImage();  // opaque: not this one
     if (!fits(image_, geometry(), devicePixelRatio)) {
         draw(image_, Qt::transparent, devicePixelRatio);
     }
@@ -237,14 +233,7 @@ const QPixmap& PaintedLabel::image(qreal devicePixelRatio) {
 }
 
 const QPixmap& PaintedLabel::imageOn(const QColor& ground, qreal devicePixelRatio) {
-    takePrepared();
-    if (!preparedImage_.isNull()) {
-        if (preparedGround_ == ground && preparedRatio_ == devicePixelRatio) {
-            opaqueImage_ = QPixmap::fromImage(std::move(preparedImage_));
-            opaqueGround_ = ground;
-        }
-        preparedImage_ = QImage();
-    }
+    takePrepared();  // which may bring the image
     if (!fits(opaqueImage_, geometry(), devicePixelRatio) || opaqueGround_ != ground) {
         draw(opaqueImage_, ground, devicePixelRatio);
         opaqueGround_ = ground;
@@ -267,7 +256,6 @@ void PaintedLabel::propertyChanged(form::Property property) {
             }
             text_ = std::move(text);
             prepared_ = {};  // waits for any work on the old caption
-            preparedImage_ = QImage();
             font_.reset();
             textSize_.reset();
             rect_.reset();

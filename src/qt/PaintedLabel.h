@@ -116,20 +116,17 @@ class PaintedLabel : public QObject, private form::ElementObserver {
         QFont::StyleStrategy strategy = QFont::PreferDefault;
         qreal pointSize = 0;
         QSize textSize;
-        QImage image;  // opaque on `ground` at `ratio`, of the label's size then
+        QImage image;  // opaque on `ground`, of the label's size then
         QColor ground;
-        qreal ratio = 0;
     };
-    // Waits for prepare()'s work, if any, and keeps what it found.
+    // Waits for prepare()'s work, if any, and keeps what it found as the
+    // font, the size and the opaque image, which imageOn() checks as any.
     void takePrepared() const;
 
     form::Label& label_;
     LabelSurface& surface_;
     mutable std::future<Prepared> prepared_;  // valid from prepare() until taken
-    mutable QImage preparedImage_;            // taken but not yet drawn
-    mutable QColor preparedGround_;
-    mutable qreal preparedRatio_ = 0;
-    mutable std::optional<QFont> font_;  // the look's, or the fitting one, for this caption
+    mutable std::optional<QFont> font_;       // the look's, or the fitting one, for this caption
     QColor colour_;
     QColor backColour_;  // invalid: transparent
     Qt::Alignment alignment_;
@@ -143,8 +140,8 @@ class PaintedLabel : public QObject, private form::ElementObserver {
     bool enabled_ = true;
     bool parked_ = false;
     QPixmap image_;
-    QPixmap opaqueImage_;
-    QColor opaqueGround_;
+    mutable QPixmap opaqueImage_;
+    mutable QColor opaqueGround_;
     bool attached_ = true;
 };
 
